@@ -1,0 +1,71 @@
+#pragma once
+// The test and tool side of the bridge library: what is plugged in and what
+// chip sits on the bus, the transfer log, injected faults, the chip's flash,
+// and the seam through which plug and unplug reach the registered window.
+// Every call takes the library's lock, so it is safe beside running QV_ calls.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "sim/i2c_control_board.h"
+
+namespace ostrelusb {
+
+inline constexpr unsigned kDbtDeviceArrival = 0x8000;
+inline constexpr unsigned kDbtDeviceRemoveComplete = 0x8004;
+
+struct BoardConfig {
+  bool plugged = true;
+  qv::sim::ChipConfig chip;
+};
+
+// The configuration file of the program folder, "OstrelUsb.ini".
+inline constexpr const char* kConfigFileName = "OstrelUsb.ini";
+
+// Starts afresh with this board: any open handle becomes stale, a new chip with
+// blank flash, power-on settings, no faults, empty logs, no registered window
+// and no sink. No notification is sent.
+void Configure(const BoardConfig& config);
+
+// Plugging in a board that is out, or pulling one that is in, tells the sink
+// (below) with the registered window and the event code. Unplugging makes the
+// open handle stale and powers the board off.
+void Plug();
+void Unplug();
+bool IsPlugged();
+bool IsOpen();
+
+// Every QV_IIC_IO that reached the board (a bad handle does not), in order.
+std::vector<qv::sim::I2cTransfer> Transfers();
+// The levels driven on the board I/O line, in order.
+std::vector<BYTE> IoLineLog();
+void ClearLogs();
+
+// Injected codes are returned by QV_IIC_IO as given, also a negative one, so
+// that tests can play a bridge that breaks the library's own rules.
+void InjectFault(const qv::sim::BoardFault& fault);
+// The chip's next sum answers (-1: all) are wrong.
+void InjectWrongSum(int times);
+void ClearFaults();
+
+// The chip's whole flash (empty when no chip is on the bus).
+std::vector<BYTE> ReadFlash();
+// false when the bytes do not fit into the flash at that address.
+bool WriteFlash(u32 address, const std::vector<BYTE>& bytes);
+bool ChipInIspMode();
+qv::sim::BoardSettings Settings();
+
+// Stands in for the delivery of WM_DEVICECHANGE: called outside the lock, on
+// the thread that plugs or unplugs, only while a window is registered.
+using DeviceChangeSink = std::function<void(void* hwnd, unsigned event)>;
+void SetDeviceChangeSink(DeviceChangeSink sink);
+void* RegisteredWindow();
+std::array<HANDLE, 2> RegisteredEvents();
+
+// Anything else, under the lock. fn must not call the library.
+void WithBoard(const std::function<void(qv::sim::ControlBoard&)>& fn);
+
+}  // namespace ostrelusb
