@@ -6,6 +6,7 @@
 #include "app/dlg_download.h"
 #include "isp/engine.h"
 #include "isp/online_com_update_thread.h"
+#include "platform/core/bounded_text.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ bool Is(const char* text, const char* lower, const char* upper) {
 
 void CMyCommandLineInfo::ParseParam(const char* param, BOOL, BOOL) {
   if (m_nCount >= kSlots) return;
-  std::strncpy(m_szParam[m_nCount], param, kSlotRoom - 1);
-  m_szParam[m_nCount][kSlotRoom - 1] = '\0';
+  qv::CopyBoundedText(param, m_szParam[m_nCount], sizeof m_szParam[m_nCount]);
   ++m_nCount;
 }
 

@@ -18,7 +18,7 @@ constexpr COLORREF kFieldBack = 0x979797;
 constexpr COLORREF kLabelText = 0xFFFFFF;
 
 // The pair of event handles the bridge library is given.
-QvKernelObject* g_touchEvents[2] = {};
+HANDLE g_touchEvents[2] = {};
 
 }  // namespace
 

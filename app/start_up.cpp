@@ -1,7 +1,5 @@
 // Start-up and shutdown of the application object.
 
-#include <cstring>
-
 #include "app/command_line.h"
 #include "app/dlg_online_update_and_read.h"
 #include "app/dlg_select_ic_type.h"
@@ -13,6 +11,7 @@
 #include "isp/com_base.h"
 #include "isp/qv_ic_base.h"
 #include "isp/serial_entry.h"
+#include "platform/core/bounded_text.h"
 #include "platform/win32/dialog/message_box.h"
 
 namespace {
@@ -71,8 +70,7 @@ BOOL CTaravikApp::AcquireSingleInstance() {
 void CTaravikApp::AdoptIcTypeChoice(const IcTypeChoice& choice) {
   g_nFlashSizeK = choice.flashSizeK;
   g_nRamSizeK = choice.ramSizeK;
-  std::strncpy(g_szIcType, choice.icType.GetString(), sizeof g_szIcType - 1);
-  g_szIcType[sizeof g_szIcType - 1] = '\0';
+  qv::CopyBoundedText(choice.icType.GetString(), g_szIcType, sizeof g_szIcType);
   CBackEndChoice flags;
   flags.serial = choice.interface == 0 ? TRUE : FALSE;
   flags.k55 = choice.k55 != 0 ? TRUE : FALSE;

@@ -1,8 +1,8 @@
 #include "controls/edit_ex.h"
 
-#include <cstring>
 #include <new>
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/menu/menu.h"
 #include "platform/win32/system/system.h"
 
@@ -37,7 +37,7 @@ void CEditEx::SetBoldFont(int height, int, int, int) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfWeight = FW_BOLD;
-  std::strcpy(lf.lfFaceName, "MS Sans Serif");
+  qv::CopyBoundedText("MS Sans Serif", lf.lfFaceName, sizeof lf.lfFaceName);
   m_pBoldFont->CreateFontIndirect(&lf);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pBoldFont->GetSafeHandle()), TRUE);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A table from handles to the objects behind them, for every handle kind of
-// the window layer: windows, drawing objects and DCs, menus, icons, image
-// lists. A handle is an id, never reused within the process, and every call
+// A table from handles to the objects behind them, for every handle kind:
+// events, and the window layer's windows, drawing objects and DCs, menus,
+// icons, image lists. A handle is an id, never reused within the process, and every call
 // looks it up in the live table, so a stale handle is recognised and fails
 // instead of reaching a freed or recycled object, whatever the allocator
 // does with the freed memory.

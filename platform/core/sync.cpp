@@ -6,134 +6,103 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
-#include "platform/core/clock.h"
+#include "platform/core/handle_table.h"
+#include "platform/core/kernel_event.h"
 
 namespace {
 
 thread_local DWORD t_lastError = 0;
 
-class Event : public QvKernelObject {
- public:
-  Event(bool manual, bool initial, std::string name)
-      : name_(std::move(name)), manual_(manual), signalled_(initial) {}
+// What an event handle names. A named event opened again by name gives back
+// its handle, so a handle counts its opens and stays valid until it has been
+// closed as often; the name is free again from then on.
+struct EventEntry {
+  EventEntry(bool manualReset, bool initialState, std::string eventName)
+      : event(manualReset, initialState), name(std::move(eventName)) {}
 
-  void Set() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      signalled_ = true;
-    }
-    if (manual_) {
-      cv_.notify_all();
-    } else {
-      cv_.notify_one();
-    }
-  }
-  void Reset() {
-    std::lock_guard<std::mutex> lock(m_);
-    signalled_ = false;
-  }
-  bool Wait(DWORD ms) {
-    std::unique_lock<std::mutex> lock(m_);
-    auto ready = [this] { return signalled_; };
-    bool got;
-    if (ms == INFINITE) {
-      cv_.wait(lock, ready);
-      got = true;
-    } else if (qv::CurrentClock().IsVirtual()) {
-      got = signalled_;
-      if (!got) {
-        lock.unlock();
-        qv::CurrentClock().SleepMs(ms);
-        lock.lock();
-        got = signalled_;
-      }
-    } else {
-      got = cv_.wait_for(lock, std::chrono::milliseconds(ms), ready);
-    }
-    if (got && !manual_) signalled_ = false;
-    return got;
-  }
-
-  const std::string name_;
-  int refs = 1;  // guarded by the registry lock
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool manual_;
-  bool signalled_;
+  qv::KernelEvent event;
+  const std::string name;  // empty for an unnamed event
+  int opens = 1;           // guarded by Names::m
 };
 
-// Handles are counted so that a named event lives while any holder has it.
-struct Registry {
-  std::mutex m;
-  std::map<std::string, Event*> named;
-};
-Registry& registry() {
-  static Registry r;
-  return r;
+// The table holds each entry shared, so that a thread waiting on an event
+// keeps it alive while another thread closes its handle.
+using EventTable = qv::HandleTable<HANDLE, EventEntry>;
+EventTable& Events() {
+  static auto* table = new EventTable(0x50000);
+  return *table;
 }
 
-Event* AsEvent(HANDLE h) {
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
-  return dynamic_cast<Event*>(h);
+// The named events, and the lock that orders every open and close.
+struct Names {
+  std::mutex m;
+  std::unordered_map<std::string, HANDLE> handles;
+};
+Names& NameTable() {
+  static auto* n = new Names;
+  return *n;
+}
+
+// The entry of a live handle; nullptr with ERROR_INVALID_HANDLE otherwise.
+std::shared_ptr<EventEntry> Find(HANDLE h) {
+  std::shared_ptr<EventEntry> entry = Events().Find(h);
+  if (!entry) t_lastError = ERROR_INVALID_HANDLE;
+  return entry;
 }
 
 }  // namespace
 
 HANDLE CreateEventA(void*, BOOL bManualReset, BOOL bInitialState, const char* lpName) {
-  Registry& r = registry();
-  std::lock_guard<std::mutex> lock(r.m);
-  if (lpName != nullptr && *lpName != '\0') {
-    auto it = r.named.find(lpName);
-    if (it != r.named.end()) {
-      ++it->second->refs;
+  const std::string name = lpName != nullptr ? lpName : "";
+  Names& n = NameTable();
+  std::lock_guard<std::mutex> lock(n.m);
+  if (!name.empty()) {
+    auto it = n.handles.find(name);
+    if (it != n.handles.end()) {
+      ++Events().Find(it->second)->opens;
       t_lastError = ERROR_ALREADY_EXISTS;
       return it->second;
     }
   }
-  auto* e = new Event(bManualReset != 0, bInitialState != 0, lpName ? lpName : "");
-  if (!e->name_.empty()) r.named[e->name_] = e;
+  const HANDLE h = Events().Add(std::make_shared<EventEntry>(bManualReset != 0, bInitialState != 0, name));
+  if (!name.empty()) n.handles[name] = h;
   t_lastError = ERROR_SUCCESS;
-  return e;
+  return h;
 }
 
 BOOL SetEvent(HANDLE h) {
-  Event* e = AsEvent(h);
-  if (!e) return FALSE;
-  e->Set();
+  const std::shared_ptr<EventEntry> entry = Find(h);
+  if (!entry) return FALSE;
+  entry->event.Set();
   return TRUE;
 }
 
 BOOL ResetEvent(HANDLE h) {
-  Event* e = AsEvent(h);
-  if (!e) return FALSE;
-  e->Reset();
+  const std::shared_ptr<EventEntry> entry = Find(h);
+  if (!entry) return FALSE;
+  entry->event.Reset();
   return TRUE;
 }
 
 DWORD WaitForSingleObject(HANDLE h, DWORD ms) {
-  Event* e = AsEvent(h);
-  if (!e) return WAIT_FAILED;
-  return e->Wait(ms) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+  const std::shared_ptr<EventEntry> entry = Find(h);
+  if (!entry) return WAIT_FAILED;
+  return entry->event.Wait(ms) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL CloseHandle(HANDLE h) {
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) return FALSE;
-  if (Event* e = AsEvent(h)) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.m);
-    if (--e->refs > 0) return TRUE;
-    if (!e->name_.empty()) r.named.erase(e->name_);
-    delete e;
-    return TRUE;
-  }
-  delete h;
+  Names& n = NameTable();
+  std::lock_guard<std::mutex> lock(n.m);
+  const std::shared_ptr<EventEntry> entry = Find(h);
+  if (!entry) return FALSE;
+  if (--entry->opens > 0) return TRUE;
+  Events().Remove(h);
+  if (!entry->name.empty()) n.handles.erase(entry->name);
   return TRUE;
 }
 

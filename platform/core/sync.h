@@ -8,19 +8,20 @@
 
 #include "platform/core/wintypes.h"
 
-// Every handle the layer gives out points at one of these; CloseHandle drops a
-// reference and the last one deletes the object.
-struct QvKernelObject {
-  virtual ~QvKernelObject() = default;
-};
+// A handle is an id, never reused within the process, looked up on every
+// call: a handle that is 0, closed or made up makes a call fail with the last
+// error ERROR_INVALID_HANDLE, as on Windows, and never reaches freed memory.
+// A wait in progress keeps its event alive when another thread closes the
+// handle meanwhile.
 
-// lpEventAttributes is ignored. A name already in use gives the existing event
-// and sets the last error to ERROR_ALREADY_EXISTS.
+// lpEventAttributes is ignored. A name already in use gives the existing
+// event's handle and sets the last error to ERROR_ALREADY_EXISTS; that handle
+// then needs one CloseHandle more.
 HANDLE CreateEventA(void* lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                     const char* lpName);
 BOOL SetEvent(HANDLE h);
 BOOL ResetEvent(HANDLE h);
-// WAIT_OBJECT_0 or WAIT_TIMEOUT; WAIT_FAILED for a handle that is not an event.
+// WAIT_OBJECT_0 or WAIT_TIMEOUT; WAIT_FAILED for a stale handle.
 // Under a virtual clock a wait that would time out advances the clock instead.
 DWORD WaitForSingleObject(HANDLE h, DWORD ms);
 BOOL CloseHandle(HANDLE h);

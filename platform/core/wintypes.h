@@ -34,6 +34,7 @@ inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 
 inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_IO_PENDING = 997;
@@ -55,7 +56,9 @@ constexpr LONG MAKELONG(WORD lo, WORD hi) {
   return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
-// A kernel object handle (events, named mutexes). 0 means none.
-struct QvKernelObject;
-using HANDLE = QvKernelObject*;
+// A kernel object handle (an event): an id of ours, never reused, that the
+// layer maps to its object; a stale handle is therefore recognised, never
+// dereferenced. 0 means none.
+struct QvKernelHandle;
+using HANDLE = QvKernelHandle*;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));

@@ -13,7 +13,7 @@ extern "C" {
 /* An opaque token: the library never dereferences it. */
 typedef struct QvUsbDevice* QV_HANDLE;
 /* An event handle of the platform layer (HANDLE). */
-struct QvKernelObject;
+struct QvKernelHandle;
 
 #define QV_OK 0
 #define QV_ERR_NOT_FOUND 1    /* no board plugged, or none at that index */
@@ -44,7 +44,7 @@ int QV_IIC_IO(QV_HANDLE handle, const unsigned char* writeBuffer, unsigned int w
               unsigned char* readBuffer, unsigned int readCount);
 /* The window that hears of boards plugged in and out (WM_DEVICECHANGE), and a
  * pair of event handles (may be null). */
-void RegisterNotification(void* hwnd, struct QvKernelObject* const* events);
+void RegisterNotification(void* hwnd, struct QvKernelHandle* const* events);
 
 #ifdef __cplusplus
 }

@@ -331,7 +331,7 @@ int QV_IIC_IO(QV_HANDLE handle, const unsigned char* writeBuffer, unsigned int w
   });
 }
 
-void RegisterNotification(void* hwnd, struct QvKernelObject* const* events) {
+void RegisterNotification(void* hwnd, struct QvKernelHandle* const* events) {
   auto& lib = ostrelusb::Lib();
   {
     std::lock_guard<std::mutex> guard(lib.lock);

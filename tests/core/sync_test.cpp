@@ -46,8 +46,13 @@ TEST(Events, NamedEventIsSharedWithinTheProcess) {
   // The second holder keeps the object alive and signalled.
   EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_OBJECT_0);
   CloseHandle(b);
+  // The handle needed a close per open: now it is stale.
+  EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(CloseHandle(b), FALSE);
   HANDLE c = CreateEventA(nullptr, TRUE, FALSE, "TouchEvent");
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_NE(c, a);
   EXPECT_EQ(WaitForSingleObject(c, 0), WAIT_TIMEOUT);
   CloseHandle(c);
 }

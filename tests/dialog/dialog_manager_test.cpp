@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/host_widget.h"
 #include "platform/win32/window_object.h"
 #include "tests/dialog/dialog_support.h"
@@ -69,7 +70,7 @@ TEST(DialogUnits, TheDialogFontGivesWindowsBaseUnits) {
   qv::Application();
   LOGFONTA lf{};
   lf.lfHeight = -11;  // 8 points at 96 dpi
-  std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+  qv::CopyBoundedText("MS Shell Dlg", lf.lfFaceName, sizeof lf.lfFaceName);
   HFONT font = CreateFontIndirectA(&lf);
   const SIZE base = GetDialogBaseUnitsOf(font);
   DeleteObject(font);

@@ -4,8 +4,8 @@
 #include <strings.h>
 
 #include <QEventLoop>
-#include <cstring>
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/dialog/dialog_internal.h"
 #include "platform/win32/host_widget.h"
 #include "platform/win32/input/keyboard.h"
@@ -32,7 +32,7 @@ HFONT TemplateFont(const DialogTemplate& t, bool* owns) {
   lf.lfWeight = t.fontWeight;
   lf.lfItalic = t.fontItalic ? 1 : 0;
   lf.lfCharSet = DEFAULT_CHARSET;
-  std::strncpy(lf.lfFaceName, t.fontFace, sizeof lf.lfFaceName - 1);
+  qv::CopyBoundedText(t.fontFace, lf.lfFaceName, sizeof lf.lfFaceName);
   HFONT font = CreateFontIndirectA(&lf);
   *owns = font != nullptr;
   return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/application.h"
 
 LONG RegOpenKeyExA(HKEY, LPCSTR, DWORD, REGSAM, PHKEY result) {
@@ -33,7 +34,7 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
   info->dwBuildNumber = kBuild;
   info->dwPlatformId = VER_PLATFORM_WIN32_NT;
   std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
-  std::strcpy(info->szCSDVersion, "Service Pack 1");
+  qv::CopyBoundedText("Service Pack 1", info->szCSDVersion, sizeof info->szCSDVersion);
   return TRUE;
 }
 

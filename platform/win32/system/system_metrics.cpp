@@ -5,7 +5,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstring>
+
+#include "platform/core/bounded_text.h"
 
 int GetSystemMetrics(int index) {
   int screenW = 1024, screenH = 768;
@@ -52,7 +53,7 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
     lf = LOGFONTA{};
     lf.lfHeight = -11;
     lf.lfWeight = weight;
-    std::strncpy(lf.lfFaceName, "MS Shell Dlg", LF_FACESIZE - 1);
+    qv::CopyBoundedText("MS Shell Dlg", lf.lfFaceName, sizeof lf.lfFaceName);
   };
   m->iBorderWidth = 1;
   m->iScrollWidth = m->iScrollHeight = 16;
