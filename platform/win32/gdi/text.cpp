@@ -458,6 +458,7 @@ QvGdiObject& ResolvedFont(QvGdiObject* obj) {
   static QvGdiObject* fallback = Object(GetStockObject(SYSTEM_FONT));
   if (!obj) obj = fallback;
   if (obj->qfont) return *obj;
+  if (HaveGui()) UseHandHintedLiberationSans();
   const LOGFONTA& lf = obj->font;
   const FaceMap* map = FindFace(lf.lfFaceName);
   QFont q(FaceFamily(lf.lfFaceName));
