@@ -1,6 +1,7 @@
 // The crisp faces draw "0" as a clean oval at the sizes the dialogs use: no
 // row at mid-height that juts out by a pixel on both sides, which makes
-// "1000" read as a struck-through "1ooo".
+// "1000" read as a struck-through "1ooo", and no counter filled in by bold
+// strokes.
 
 #include <algorithm>
 #include <optional>
@@ -20,7 +21,12 @@ namespace {
 // The first and last ink column of each row of a glyph, top to bottom.
 struct Outline {
   std::vector<int> left, right;
-  std::string picture;  // for the failure message
+  std::vector<std::string> rows;  // '#' ink, '.' paper
+  std::string Picture() const {
+    std::string p;
+    for (const std::string& r : rows) p += r + "\n";
+    return p;
+  }
 };
 
 // `inked(x, y)` over a w x h area.
@@ -41,7 +47,7 @@ Outline OutlineOf(int w, int h, Inked inked) {
     if (first < 0) continue;
     o.left.push_back(first);
     o.right.push_back(last);
-    o.picture += row + "\n";
+    o.rows.push_back(row);
   }
   return o;
 }
@@ -73,6 +79,14 @@ bool HasMiddleSpurs(const Outline& o) {
   return l && r && l->first <= r->second && r->first <= l->second;
 }
 
+// Paper between the sides at mid-height: the counter is open.
+bool CounterOpen(const Outline& o) {
+  const size_t m = o.rows.size() / 2;
+  const std::string& row = o.rows[m];
+  const auto l = static_cast<size_t>(o.left[m]), r = static_cast<size_t>(o.right[m]);
+  return row.substr(l, r - l + 1).find('.') != std::string::npos;
+}
+
 struct ZeroCase {
   const char* name;
   const char* face;
@@ -91,7 +105,7 @@ class ZeroOutline : public ::testing::TestWithParam<ZeroCase> {
 };
 
 // As TextOut and DrawText draw it: the labels, the buttons, the hex views.
-TEST_P(ZeroOutline, GdiTextHasNoSpursAtMidHeight) {
+TEST_P(ZeroOutline, GdiTextDrawsAnOpenOvalWithoutSpurs) {
   MemSurface s(40, 40);
   CFont* old = s.dc.SelectObject(&font);
   s.dc.SetBkMode(TRANSPARENT);
@@ -99,12 +113,13 @@ TEST_P(ZeroOutline, GdiTextHasNoSpursAtMidHeight) {
   s.dc.TextOut(4, 4, "0");
   const Outline o = OutlineOf(40, 40, [&](int x, int y) { return s.dc.GetPixel(x, y) != RGB(255, 255, 255); });
   s.dc.SelectObject(old);
-  ASSERT_GE(o.left.size(), 7u) << o.picture;
-  EXPECT_FALSE(HasMiddleSpurs(o)) << o.picture;
+  ASSERT_GE(o.left.size(), 7u) << o.Picture();
+  EXPECT_FALSE(HasMiddleSpurs(o)) << o.Picture();
+  EXPECT_TRUE(CounterOpen(o)) << o.Picture();
 }
 
 // As the Qt-hosted edit, list and combo box draw it: the From and To boxes.
-TEST_P(ZeroOutline, QtWidgetsFontHasNoSpursAtMidHeight) {
+TEST_P(ZeroOutline, QtWidgetsFontDrawsAnOpenOvalWithoutSpurs) {
   const QFont q = qv::ToQFont(static_cast<HFONT>(font.GetSafeHandle()));
   QImage image(40, 40, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -115,8 +130,9 @@ TEST_P(ZeroOutline, QtWidgetsFontHasNoSpursAtMidHeight) {
     p.drawText(4, 4 + QFontMetrics(q).ascent(), QStringLiteral("0"));
   }
   const Outline o = OutlineOf(40, 40, [&](int x, int y) { return qGreen(image.pixel(x, y)) < 128; });
-  ASSERT_GE(o.left.size(), 7u) << o.picture;
-  EXPECT_FALSE(HasMiddleSpurs(o)) << o.picture;
+  ASSERT_GE(o.left.size(), 7u) << o.Picture();
+  EXPECT_FALSE(HasMiddleSpurs(o)) << o.Picture();
+  EXPECT_TRUE(CounterOpen(o)) << o.Picture();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Dialog templates: 8 points, and the pages' 10 points.
         ZeroCase{"ShellDlg8", "MS Shell Dlg", -11, FW_NORMAL},
         ZeroCase{"ShellDlg10", "MS Shell Dlg", -13, FW_NORMAL},
+        // Window captions.
+        ZeroCase{"ShellDlg8Bold", "MS Shell Dlg", -11, FW_BOLD},
         // The Write page's bold edits.
         ZeroCase{"SansSerifBold15", "MS Sans Serif", 15, FW_BOLD},
         ZeroCase{"SansSerifBold12", "MS Sans Serif", 12, FW_BOLD},
