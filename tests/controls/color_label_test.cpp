@@ -206,7 +206,8 @@ TEST_F(ColorLabelTest, FormatComesFromTheStyle) {
     bool centredY;
     bool wraps;
   } cases[] = {
-      {0, "left aligned words wrap round", false, false, true},
+      // No line fills the label's width, so that its middle is not the label's.
+      {0, "left aligned words, wrapping round", false, false, true},
       {SS_CENTER, "centred", true, false, false},
       {SS_CENTERIMAGE, "both ways", true, true, false},
       {SS_CENTERIMAGE, "two\r\nlines", true, false, true},

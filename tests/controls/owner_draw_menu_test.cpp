@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/owner_draw_menu.h"
 #include "controls/owner_draw_menu_font.h"
 #include "controls/shortcut_padding.h"
@@ -112,7 +114,8 @@ TEST_F(OwnerDrawMenuTest, ShortcutsLineUpBehindPaddedLabels) {
   ASSERT_TRUE(Load(bar, t, t.Size()));
   COwnerDrawMenu* edit = Popup(bar, 0);
   ASSERT_TRUE(edit);
-  const int widest = Width("Select &everything ");
+  // The widest label with its space, of every item that has a tab.
+  const int widest = std::max(Width("Select &everything "), Width("A\tB "));
   auto labelOf = [](const CString& text) { return text.Left(text.ReverseFind('\t')); };
   const CString open = edit->m_items[0]->GetTextA();
   const CString select = edit->m_items[1]->GetTextA();

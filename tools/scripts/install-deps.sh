@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ make libgtest-dev
-      qt6-base-dev libgl-dev libxcb1-dev pkg-config fonts-liberation2 fonts-noto-cjk
+      qt6-base-dev libgl-dev libxcb1-dev pkg-config fonts-liberation fonts-liberation2 fonts-noto-cjk
       xvfb xdotool imagemagick openbox icewm metacity x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do

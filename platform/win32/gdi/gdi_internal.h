@@ -163,5 +163,8 @@ std::uint32_t Rop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 // The font with its Qt font and cell made (null: the system font).
 QvGdiObject& ResolvedFont(QvGdiObject* font);
 QString FaceFamily(const char* face);
+// Draws Liberation Sans from its hand-hinted files where they are installed
+// (once; needs a QGuiApplication).
+void UseHandHintedLiberationSans();
 
 }  // namespace qv::gdi

@@ -25,8 +25,8 @@ namespace {
 // 13 pixels at 8 points, so that templates lay out as there. Smooth faces are
 // antialiased: the CJK face's thin strokes and its real bold need it at small
 // sizes, where the Latin faces stay crisp as Windows draws them. Crisp bold
-// dialog text below 16 pixels comes with one-pixel stems and reads as regular:
-// it is struck twice, a pixel apart, as Windows emboldens.
+// dialog text whose bold face has one-pixel stems at its size reads as
+// regular: it is struck twice, a pixel apart, as Windows emboldens.
 struct FaceMap {
   const char* face;
   const char* family;
@@ -118,6 +118,13 @@ GlyphInk InkOf(const QFont& font, bool strikeBold, const QString& glyph) {
   std::lock_guard<std::mutex> lock(mutex);
   cache.insert(key, ink);
   return ink;
+}
+
+// The stem of "l" is one pixel wide. A bold face with two-pixel stems struck
+// again would fill the counters of "0", "8" and "o".
+bool OnePixelStems(const QFont& font) {
+  const GlyphInk stem = InkOf(font, false, QStringLiteral("l"));
+  return stem.right <= stem.left;
 }
 
 // A character with its low surrogate, if any: one glyph.
@@ -458,6 +465,7 @@ QvGdiObject& ResolvedFont(QvGdiObject* obj) {
   static QvGdiObject* fallback = Object(GetStockObject(SYSTEM_FONT));
   if (!obj) obj = fallback;
   if (obj->qfont) return *obj;
+  if (HaveGui()) UseHandHintedLiberationSans();
   const LOGFONTA& lf = obj->font;
   const FaceMap* map = FindFace(lf.lfFaceName);
   QFont q(FaceFamily(lf.lfFaceName));
@@ -484,7 +492,7 @@ QvGdiObject& ResolvedFont(QvGdiObject* obj) {
   const int cell = lf.lfHeight > 0 ? lf.lfHeight : lf.lfHeight == 0 ? 16 : 0;
   const int em = cell > 0 ? std::max(1, static_cast<int>(std::lround(cell / ratio))) : std::max(1, -lf.lfHeight);
   q.setPixelSize(em);
-  obj->strikeBold = map && map->strikeBold && !obj->smooth && lf.lfWeight >= FW_SEMIBOLD && em < 16;
+  obj->strikeBold = map && map->strikeBold && !obj->smooth && lf.lfWeight >= FW_SEMIBOLD && OnePixelStems(q);
   if (obj->strikeBold) q.setLetterSpacing(QFont::AbsoluteSpacing, 1);  // each advance a pixel wider
   if (lf.lfWidth > 0) {
     const int avg = QFontMetrics(q).averageCharWidth();
