@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/win32/system/system_metrics.h"
+#include "platform/win32/draw/draw.h"
 #include "tests/support/gdi_fixture.h"
 
 namespace {
@@ -208,27 +208,6 @@ TEST(Shapes, Draw3dRectAndFillSolidRectLeaveTheBackgroundColourAsMfcDoes) {
   EXPECT_EQ(s.dc.GetPixel(0, 5), RGB(0, 0, 255));
   EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(255, 255, 255));
   EXPECT_EQ(s.dc.GetBkColor(), RGB(0, 0, 255));
-}
-
-TEST(Shapes, DrawFocusRectTwiceRestoresThePixels) {
-  MemSurface s(8, 8);
-  const CRect r(1, 1, 7, 7);
-  s.dc.DrawFocusRect(&r);
-  EXPECT_GT(s.Count(RGB(0, 0, 0)), 5);
-  EXPECT_EQ(s.dc.GetPixel(3, 3), RGB(255, 255, 255));
-  s.dc.DrawFocusRect(&r);
-  EXPECT_EQ(s.Count(RGB(255, 255, 255)), 64);
-}
-
-TEST(Shapes, DrawEdgeUsesTheSystemColoursAndAdjusts) {
-  MemSurface s(10, 10);
-  CRect r(0, 0, 10, 10);
-  s.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  EXPECT_EQ(r, CRect(2, 2, 8, 8));
-  EXPECT_EQ(s.dc.GetPixel(0, 5), GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(s.dc.GetPixel(9, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
-  EXPECT_EQ(s.dc.GetPixel(1, 5), GetSysColor(COLOR_3DDKSHADOW));
-  EXPECT_EQ(s.dc.GetPixel(8, 5), GetSysColor(COLOR_3DLIGHT));
 }
 
 struct ClipCase {
@@ -444,21 +423,6 @@ TEST(Regions, CombinePointTestAndOffset) {
   CRgn d;
   d.CreateRectRgn(0, 0, 10, 10);
   EXPECT_TRUE(d.EqualRgn(&a));
-}
-
-TEST(SystemTables, ClassicColoursAndMetrics) {
-  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
-  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(10, 36, 106));
-  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
-  LOGBRUSH lb{};
-  GetObject(GetSysColorBrush(COLOR_BTNSHADOW), sizeof lb, &lb);
-  EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
-  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
-  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
-  MemSurface s(4, 4);
-  const RECT r{0, 0, 4, 4};
-  FillRect(s.dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(212, 208, 200));
 }
 
 TEST(Surfaces, SurfaceDcHonoursOriginAndVisibleRegion) {

@@ -249,16 +249,6 @@ CPoint CDC::GetCurrentPosition() const {
   return p;
 }
 
-BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush* brush) {
-  return DrawState(pt, size, bitmap ? bitmap->m_hObject : nullptr, flags,
-                   brush ? brush->m_hObject : nullptr);
-}
-
-BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush) {
-  return ::DrawStateA(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, pt.x, pt.y,
-                      size.cx, size.cy, (flags & ~0xFu) | DST_BITMAP);
-}
-
 CSize CDC::GetTextExtent(LPCSTR s, int len) const {
   SIZE sz{0, 0};
   ::GetTextExtentPoint32A(m_hDC, s, len, &sz);

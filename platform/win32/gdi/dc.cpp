@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/win32/gdi/gdi_internal.h"
 #include "platform/win32/gdi/gdi_qt.h"
-#include "platform/win32/system/system_metrics.h"
 
 namespace qv::gdi {
 namespace {
@@ -55,6 +57,12 @@ int ApplyClip(QvDc& dc, const Region& r, int mode) {
   return EffectiveClip(dc).Type();
 }
 
+// The primary screen of the running Qt application, else 1024 x 768.
+QSize ScreenSize() {
+  if (qGuiApp && QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().size();
+  return QSize(1024, 768);
+}
+
 RECT LogicalToDevice(const QvDc& dc, int l, int t, int r, int b) {
   const int dx = dc.st.viewportOrg.x - dc.st.windowOrg.x;
   const int dy = dc.st.viewportOrg.y - dc.st.windowOrg.y;
@@ -66,6 +74,11 @@ RECT LogicalToDevice(const QvDc& dc, int l, int t, int r, int b) {
 POINT ToSurface(const QvDc& dc, int x, int y) {
   return POINT{x - dc.st.windowOrg.x + dc.st.viewportOrg.x + dc.surfaceOrigin.x,
                y - dc.st.windowOrg.y + dc.st.viewportOrg.y + dc.surfaceOrigin.y};
+}
+
+RECT ToSurfaceRect(const QvDc& dc, const RECT& r) {
+  const POINT a = ToSurface(dc, r.left, r.top);
+  return RECT{a.x, a.y, a.x + (r.right - r.left), a.y + (r.bottom - r.top)};
 }
 
 Region EffectiveClip(const QvDc& dc) {
@@ -175,8 +188,8 @@ int GetDeviceCaps(HDC, int index) {
     case LOGPIXELSX: case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case HORZRES: return ScreenSize().width();
+    case VERTRES: return ScreenSize().height();
     case NUMCOLORS: return -1;
     case RASTERCAPS: return 0x7E99;  // bitblt, stretchblt, DIBs, big fonts
     case TECHNOLOGY: return 1;       // raster display

@@ -261,28 +261,10 @@ int GetClipRgn(HDC dc, HRGN out);  // 1 and a copy when a clip region is selecte
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* r);
 
-// Pixels and fills
+// Pixels
 COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clip region
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
-// A brush handle of (COLOR_xxx + 1) stands for that system colour.
-int FillRect(HDC dc, const RECT* r, HBRUSH brush);
-int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
-BOOL InvertRect(HDC dc, const RECT* r);
-BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
-BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int w, int h);
-BOOL PaintRgn(HDC dc, HRGN rgn);
-BOOL DrawFocusRect(HDC dc, const RECT* r);  // XOR of every other pixel: a second call undoes it
-
-enum : UINT {
-  BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4, BDR_SUNKENINNER = 0x8,
-  BDR_OUTER = 0x3, BDR_INNER = 0xC, BDR_RAISED = 0x5, BDR_SUNKEN = 0xA,
-  EDGE_RAISED = 0x5, EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6, EDGE_BUMP = 0x9,
-  BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_TOPLEFT = 0x3,
-  BF_TOPRIGHT = 0x6, BF_BOTTOMLEFT = 0x9, BF_BOTTOMRIGHT = 0xC, BF_RECT = 0xF,
-  BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_MONO = 0x8000,
-};
-BOOL DrawEdge(HDC dc, RECT* r, UINT edge, UINT flags);
 
 // Lines and shapes: pen outlines, brush interiors, the current ROP2.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
@@ -316,22 +298,6 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
-
-// DrawState: bitmaps (DST_BITMAP, lData = HBITMAP) and complex painters.
-using DRAWSTATEPROC = BOOL (*)(HDC dc, LPARAM lData, WPARAM wData, int cx, int cy);
-enum : UINT {
-  DST_COMPLEX = 0x0, DST_TEXT = 0x1, DST_PREFIXTEXT = 0x2, DST_ICON = 0x3, DST_BITMAP = 0x4,
-  DSS_NORMAL = 0x0, DSS_UNION = 0x10, DSS_DISABLED = 0x20, DSS_MONO = 0x80, DSS_RIGHT = 0x8000,
-};
-// Disabled: the picture's dark pixels become an embossed COLOR_BTNHIGHLIGHT /
-// COLOR_BTNSHADOW relief. DST_ICON is drawn by the window layer's icon support
-// through DST_COMPLEX.
-BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x,
-                int y, int cx, int cy, UINT flags);
-// How DST_ICON draws an icon (lData) and finds its size when cx or cy is 0;
-// the window layer's icon support registers both.
-using DRAWSTATEICONSIZEPROC = BOOL (*)(LPARAM icon, int* cx, int* cy);
-void SetDrawStateIconSupport(DRAWSTATEPROC draw, DRAWSTATEICONSIZEPROC size);
 
 // ---------------------------------------------------------------- text
 // Glyphs come from Qt, drawn without antialiasing: a text pixel has exactly the

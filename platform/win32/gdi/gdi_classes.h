@@ -5,7 +5,6 @@
 
 #include "platform/core/cstring.h"
 #include "platform/win32/gdi/gdi_api.h"
-#include "platform/win32/system/system_colours.h"
 
 class CDC;
 
@@ -49,7 +48,6 @@ class CBrush : public CGdiObject {
   BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
   BOOL CreateBrushIndirect(const LOGBRUSH* lb) { return Attach(::CreateBrushIndirect(lb)); }
   BOOL CreatePatternBrush(class CBitmap* bitmap);
-  BOOL CreateSysColorBrush(int index) { return Attach(::CreateSolidBrush(::GetSysColor(index))); }
   int GetLogBrush(LOGBRUSH* lb) const { return GetObject(sizeof(LOGBRUSH), lb); }
   static CBrush* FromHandle(HBRUSH h);
 };
@@ -198,28 +196,18 @@ class CDC {
   COLORREF SetPixel(POINT p, COLORREF c) { return ::SetPixel(m_hDC, p.x, p.y, c); }
   BOOL SetPixelV(int x, int y, COLORREF c) { return ::SetPixelV(m_hDC, x, y, c); }
 
-  void FillRect(const RECT* r, CBrush* brush) {
-    ::FillRect(m_hDC, r, brush ? brush->m_hObject : nullptr);
-  }
-  void FrameRect(const RECT* r, CBrush* brush) {
-    ::FrameRect(m_hDC, r, brush ? brush->m_hObject : nullptr);
-  }
-  void InvertRect(const RECT* r) { ::InvertRect(m_hDC, r); }
+  // FillRect, FrameRect, DrawEdge and DrawFocusRect are the window layer's
+  // (platform/win32/draw), as MFC calls USER for them.
+  void FillRect(const RECT* r, CBrush* brush);
+  void FrameRect(const RECT* r, CBrush* brush);
+  BOOL DrawEdge(RECT* r, UINT edge, UINT flags);
+  void DrawFocusRect(const RECT* r);
   // Sets the DC's background colour to c as a side effect, as MFC does.
   void FillSolidRect(const RECT* r, COLORREF c);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
   // Leaves the background colour at the bottom-right colour, as MFC does.
   void Draw3dRect(const RECT* r, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
-  BOOL DrawEdge(RECT* r, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, r, edge, flags); }
-  void DrawFocusRect(const RECT* r) { ::DrawFocusRect(m_hDC, r); }
-  BOOL FillRgn(CRgn* rgn, CBrush* brush) {
-    return ::FillRgn(m_hDC, rgn ? rgn->m_hObject : nullptr, brush ? brush->m_hObject : nullptr);
-  }
-  BOOL FrameRgn(CRgn* rgn, CBrush* brush, int w, int h) {
-    return ::FrameRgn(m_hDC, rgn ? rgn->m_hObject : nullptr, brush ? brush->m_hObject : nullptr,
-                      w, h);
-  }
 
   CPoint MoveTo(int x, int y);
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
@@ -244,8 +232,6 @@ class CDC {
     return ::StretchBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, sx, sy, sw, sh, rop);
   }
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
-  BOOL DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush* brush = nullptr);
-  BOOL DrawState(CPoint pt, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush = nullptr);
 
   BOOL GetTextMetrics(TEXTMETRICA* tm) const { return ::GetTextMetricsA(m_hDC, tm); }
   CSize GetTextExtent(LPCSTR s, int len) const;

@@ -7,6 +7,7 @@
 
 #include "platform/core/handle_table.h"
 #include "platform/win32/gdi/gdi_internal.h"
+#include "platform/win32/gdi/gdi_qt.h"
 
 namespace qv::gdi {
 namespace {
@@ -37,6 +38,12 @@ QvGdiObject* MakeStock(DWORD type) {
   QvGdiObject* o = NewObject(type);
   o->stock = true;
   return o;
+}
+// A brush that DeleteObject leaves alone.
+HGDIOBJ StockBrush(UINT style, COLORREF c) {
+  QvGdiObject* o = MakeStock(OBJ_BRUSH);
+  o->brush = LOGBRUSH{style, c, 0};
+  return o->handle;
 }
 HGDIOBJ StockPen(UINT style, COLORREF c) {
   QvGdiObject* o = MakeStock(OBJ_PEN);
@@ -88,12 +95,6 @@ Stock& Stocks() {
 
 }  // namespace
 
-HGDIOBJ StockBrush(UINT style, COLORREF c) {
-  QvGdiObject* o = MakeStock(OBJ_BRUSH);
-  o->brush = LOGBRUSH{style, c, 0};
-  return o->handle;
-}
-
 void Pixels::Allocate(int w, int h, int depth) {
   width = w;
   height = h;
@@ -129,12 +130,6 @@ QvGdiObject* Object(HGDIOBJ h, DWORD type) {
   QvGdiObject* o = Objects().Find(h);
   if (!o || (type != 0 && o->type != type)) return nullptr;
   return o;
-}
-
-QvGdiObject* Brush(HBRUSH h) {
-  const auto v = reinterpret_cast<std::uintptr_t>(h);
-  if (v >= 1 && v <= kSysColourCount) return Object(GetSysColorBrush(static_cast<int>(v - 1)));
-  return Object(h, OBJ_BRUSH);
 }
 
 void RegisterDc(QvDc* dc) {
@@ -331,4 +326,13 @@ LONG SetBitmapBits(HBITMAP bmp, DWORD size, const void* in) {
     done += n;
   }
   return done;
+}
+
+HBRUSH qv::CreateStockSolidBrush(COLORREF colour) { return StockBrush(BS_SOLID, colour & 0xFFFFFFu); }
+
+BOOL qv::SetStockBrushColour(HBRUSH brush, COLORREF colour) {
+  QvGdiObject* o = gdi::Object(brush, OBJ_BRUSH);
+  if (!o || !o->stock || o->brush.lbStyle != BS_SOLID) return FALSE;
+  o->brush.lbColor = colour & 0xFFFFFFu;
+  return TRUE;
 }
