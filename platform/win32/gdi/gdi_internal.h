@@ -103,12 +103,7 @@ struct DcState {
   HGDIOBJ font = nullptr;
   COLORREF text = 0x000000;
   COLORREF bk = 0xFFFFFF;
-  COLORREF dcBrush = 0xFFFFFF;
-  COLORREF dcPen = 0x000000;
   int bkMode = OPAQUE;
-  int rop2 = R2_COPYPEN;
-  int polyFill = ALTERNATE;
-  int stretchMode = BLACKONWHITE;
   UINT textAlign = TA_LEFT | TA_TOP;
   POINT windowOrg{0, 0};
   POINT viewportOrg{0, 0};

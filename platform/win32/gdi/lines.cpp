@@ -1,4 +1,4 @@
-// Lines with the pen: the current position, LineTo and Polyline.
+// Lines with the pen: the current position and LineTo.
 
 #include <cmath>
 
@@ -8,17 +8,16 @@ namespace qv::gdi {
 
 PenPainter::PenPainter(QvDc& d) : dc(d), s(d.Surface()), clip(EffectiveClip(d)), box(clip.Box()) {
   QvGdiObject* pen = Object(dc.st.pen, OBJ_PEN);
-  none = !s || !pen || pen->pen.lopnStyle == PS_NULL || dc.st.rop2 == R2_NOP;
+  none = !s || !pen || pen->pen.lopnStyle == PS_NULL;
   if (none) return;
-  const COLORREF c = pen->handle == GetStockObject(DC_PEN) ? dc.st.dcPen : pen->pen.lopnColor;
-  colour = Native(*s, c);
+  colour = Native(*s, pen->pen.lopnColor);
   width = std::max<int>(1, pen->pen.lopnWidth.x);
 }
 
 void PenPainter::Dot(int x, int y) {
   if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return;
   if (!clip.Contains(x, y)) return;
-  s->Set(x, y, Rop2(dc.st.rop2, colour, Read(*s, x, y)));
+  s->Set(x, y, colour);
 }
 
 void PenPainter::Plot(int x, int y) {
@@ -67,16 +66,5 @@ BOOL LineTo(HDC h, int x, int y) {
   const POINT b = ToSurface(*dc, x, y);
   PenPainter(*dc).Line(a.x, a.y, b.x, b.y);
   dc->st.position = POINT{x, y};
-  return TRUE;
-}
-
-BOOL Polyline(HDC h, const POINT* pts, int count) {
-  QvDc* dc = Dc(h);
-  if (!dc || !pts || count < 2) return FALSE;
-  PenPainter pen(*dc);
-  for (int i = 0; i + 1 < count; ++i) {
-    const POINT a = ToSurface(*dc, pts[i].x, pts[i].y), b = ToSurface(*dc, pts[i + 1].x, pts[i + 1].y);
-    pen.Line(a.x, a.y, b.x, b.y);
-  }
   return TRUE;
 }

@@ -210,27 +210,10 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
   return o->handle;
 }
 
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-  if (!lp) return nullptr;
-  return CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
-}
-
 HBRUSH CreateSolidBrush(COLORREF colour) {
   QvGdiObject* o = NewObject(OBJ_BRUSH);
   o->brush = LOGBRUSH{BS_SOLID, colour & 0xFFFFFFu, 0};
   return o->handle;
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb) return nullptr;
-  if (lb->lbStyle == BS_SOLID) return CreateSolidBrush(lb->lbColor);
-  if (lb->lbStyle == BS_NULL) {
-    QvGdiObject* o = NewObject(OBJ_BRUSH);
-    o->brush = LOGBRUSH{BS_NULL, 0, 0};
-    return o->handle;
-  }
-  if (lb->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-  return nullptr;
 }
 
 HBRUSH CreatePatternBrush(HBITMAP pattern) {
@@ -290,11 +273,6 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   o->bitmap->Allocate(width, height, depth);
   if (bits) SetBitmapBits(o->handle, static_cast<DWORD>(o->bitmap->storage.size()), bits);
   return o->handle;
-}
-
-HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
-  if (!bm) return nullptr;
-  return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
 }
 
 // Device bitmaps keep word-aligned rows, as Windows' bitmap bits do.

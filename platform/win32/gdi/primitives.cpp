@@ -12,14 +12,6 @@ std::uint32_t Rop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d)
   return r;
 }
 
-std::uint32_t Rop2(int mode, std::uint32_t p, std::uint32_t d) {
-  const unsigned code = static_cast<unsigned>(mode - 1);
-  std::uint32_t r = 0;
-  for (int i = 0; i < 4; ++i)
-    if ((code >> i) & 1u) r |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
-  return r;
-}
-
 std::uint32_t Native(const Pixels& s, COLORREF c) {
   if (s.bpp == 1) return s.MonoIndex(c) ? 0xFFFFFFFFu : 0u;
   return ToPixel(c);
@@ -28,8 +20,7 @@ std::uint32_t Native(const Pixels& s, COLORREF c) {
 std::optional<COLORREF> BrushColour(const QvDc& dc, const QvGdiObject* brush, int x, int y) {
   if (!brush) return std::nullopt;
   switch (brush->brush.lbStyle) {
-    case BS_SOLID:
-      return brush->handle == GetStockObject(DC_BRUSH) ? dc.st.dcBrush : brush->brush.lbColor;
+    case BS_SOLID: return brush->brush.lbColor;
     case BS_PATTERN: {
       const Pixels& p = *brush->pattern;
       const int px = ((x % p.width) + p.width) % p.width, py = ((y % p.height) + p.height) % p.height;

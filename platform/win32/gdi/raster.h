@@ -13,8 +13,6 @@ namespace qv::gdi {
 // ---------------------------------------------------------------- per-format primitives
 // The ternary raster operation `code` (8 bits) on pattern, source and destination.
 std::uint32_t Rop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d);
-// The binary raster operation R2_xxx on pen and destination.
-std::uint32_t Rop2(int mode, std::uint32_t p, std::uint32_t d);
 inline bool UsesSource(BYTE rop) { return ((rop & 0xCC) >> 2) != (rop & 0x33); }
 inline bool UsesPattern(BYTE rop) { return ((rop & 0xF0) >> 4) != (rop & 0x0F); }
 // A colour in the surface's own terms: 0x00RRGGBB, or a monochrome index
@@ -44,7 +42,7 @@ inline RECT Normalized(int l, int t, int r, int b) {
 // Fills a logical rectangle with a brush through a raster operation code (8 bits).
 void FillWithBrush(QvDc& dc, const RECT& logical, const QvGdiObject* brush, BYTE rop3);
 
-// Pen pixels of a DC: colour, width and the ROP2, clipped.
+// Pen pixels of a DC: its colour and width, clipped.
 struct PenPainter {
   QvDc& dc;
   Pixels* s;

@@ -130,13 +130,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   return d->region.Type();
 }
 
-BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o) return FALSE;
-  o->region = Region::FromRect(RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)});
-  return TRUE;
-}
-
 int OffsetRgn(HRGN rgn, int dx, int dy) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   if (!o) return ERROR;
@@ -154,17 +147,6 @@ int GetRgnBox(HRGN rgn, RECT* box) {
 BOOL PtInRegion(HRGN rgn, int x, int y) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   return o && o->region.Contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL RectInRegion(HRGN rgn, const RECT* r) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o || !r) return FALSE;
-  RECT n{std::min(r->left, r->right), std::min(r->top, r->bottom), std::max(r->left, r->right),
-         std::max(r->top, r->bottom)};
-  RECT tmp;
-  for (const RECT& rc : o->region.rects)
-    if (IntersectRect(&tmp, &rc, &n)) return TRUE;
-  return FALSE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

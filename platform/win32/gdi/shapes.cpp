@@ -58,23 +58,19 @@ BOOL Polygon(HDC h, const POINT* pts, int count) {
   const Region clip = EffectiveClip(*dc);
   RECT visible = clip.Box();
   IntersectRect(&visible, &visible, &box);
-  // Interior: pixel centres inside the outline, by the DC's fill mode.
+  // Interior: pixel centres inside the outline, crossings alternating in and out.
   QvGdiObject* brush = Object(dc->st.brush, OBJ_BRUSH);
   for (int y = visible.top; y < visible.bottom; ++y) {
     const double cy = y + 0.5;
-    std::vector<std::pair<double, int>> xs;
+    std::vector<double> xs;
     for (std::size_t i = 0; i < p.size(); ++i) {
       const POINT a = p[i], b = p[(i + 1) % p.size()];
       if ((a.y <= cy) == (b.y <= cy)) continue;
-      xs.emplace_back(a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y), b.y > a.y ? 1 : -1);
+      xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
     }
     std::sort(xs.begin(), xs.end());
-    int winding = 0;
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-      winding += xs[i].second;
-      const bool in = dc->st.polyFill == WINDING ? winding != 0 : (i % 2) == 0;
-      if (!in) continue;
-      for (int x = static_cast<int>(std::ceil(xs[i].first - 0.5)); x + 0.5 < xs[i + 1].first; ++x) {
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 < xs[i + 1]; ++x) {
         if (!clip.Contains(x, y)) continue;
         if (auto c = BrushColour(*dc, brush, x, y)) s->Set(x, y, Native(*s, *c));
       }
