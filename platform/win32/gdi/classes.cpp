@@ -1,5 +1,6 @@
 // The MFC drawing classes: handle ownership and the wrappers FromHandle gives.
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/gdi/gdi_internal.h"
 
 namespace qv::gdi {
@@ -83,7 +84,7 @@ BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CDC* dc) {
   LOGFONTA lf{};
   lf.lfHeight = pointSize10;
   lf.lfCharSet = DEFAULT_CHARSET;
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) qv::CopyBoundedText(face, lf.lfFaceName, LF_FACESIZE);
   return CreatePointFontIndirect(&lf, dc);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/bounded_text.h"
 #include "platform/core/handle_table.h"
 #include "platform/win32/gdi/gdi_internal.h"
 #include "platform/win32/gdi/gdi_qt.h"
@@ -55,7 +56,7 @@ HGDIOBJ StockFont(LONG height, LONG weight, BYTE pitch, const char* face) {
   o->font.lfHeight = height;
   o->font.lfWeight = weight;
   o->font.lfPitchAndFamily = pitch;
-  std::strncpy(o->font.lfFaceName, face, LF_FACESIZE - 1);
+  qv::CopyBoundedText(face, o->font.lfFaceName, LF_FACESIZE);
   return o->handle;
 }
 
@@ -259,7 +260,7 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
   lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
   lf.lfQuality = static_cast<BYTE>(quality);
   lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) qv::CopyBoundedText(face, lf.lfFaceName, LF_FACESIZE);
   return CreateFontIndirectA(&lf);
 }
 
