@@ -2,6 +2,7 @@
 // shapes, clipping and the handling of objects by the DCs.
 
 #include <cstring>
+#include <string>
 
 #include "platform/win32/draw/draw.h"
 #include "tests/support/gdi_fixture.h"
@@ -288,6 +289,24 @@ TEST(Objects, StaleAndForeignHandlesFailWithoutHarm) {
 
 // The allocator hands a freed object's memory to the next one at once in a
 // Release build: a handle must name the object, not the memory.
+// A face name longer than LOGFONT holds keeps its first 31 bytes, whichever
+// way the font is made.
+TEST(Objects, LongFaceNamesKeepTheirFirst31Bytes) {
+  const std::string face(40, 'F');
+  CFont made, pointFont;
+  ASSERT_TRUE(made.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str()));
+  ASSERT_TRUE(pointFont.CreatePointFont(90, face.c_str()));
+  for (CFont* font : {&made, &pointFont}) {
+    LOGFONTA back{};
+    ASSERT_TRUE(font->GetLogFont(&back));
+    EXPECT_EQ(std::string(back.lfFaceName), face.substr(0, 31));
+  }
+  // The stock fonts' own names fit whole.
+  LOGFONTA gui{};
+  ASSERT_TRUE(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui));
+  EXPECT_STREQ(gui.lfFaceName, "MS Shell Dlg");
+}
+
 TEST(Objects, AHandleOnceDeletedNeverComesBack) {
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   HDC dc = CreateCompatibleDC(nullptr);
