@@ -200,6 +200,20 @@ TEST(Shapes, PolygonAndEllipseStayInsideTheirBounds) {
   s.dc.SelectObject(old);
 }
 
+// A concave outline: the interior alternates in and out at each crossing, so
+// the notch of a U stays unfilled.
+TEST(Shapes, PolygonLeavesTheNotchOfAConcaveOutline) {
+  MemSurface s(10, 10);
+  CBrush green(RGB(0, 255, 0));
+  CBrush* old = s.dc.SelectObject(&green);
+  const POINT u[] = {{1, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 4}, {4, 4}, {4, 9}, {1, 9}};
+  s.dc.Polygon(u, 8);
+  EXPECT_EQ(s.dc.GetPixel(2, 6), RGB(0, 255, 0));
+  EXPECT_EQ(s.dc.GetPixel(7, 6), RGB(0, 255, 0));
+  EXPECT_EQ(s.dc.GetPixel(5, 7), RGB(255, 255, 255)) << "the notch";
+  s.dc.SelectObject(old);
+}
+
 TEST(Shapes, Draw3dRectAndFillSolidRectLeaveTheBackgroundColourAsMfcDoes) {
   MemSurface s(6, 6);
   s.dc.Draw3dRect(0, 0, 6, 6, RGB(255, 0, 0), RGB(0, 0, 255));

@@ -18,6 +18,25 @@ TEST(WindowDrawing, DrawFocusRectTwiceRestoresThePixels) {
   EXPECT_EQ(s.Count(RGB(255, 255, 255)), 64);
 }
 
+// Every other pixel of the outline is inverted, counted on the surface: a
+// window origin that moves the rectangle's logical place does not move the
+// pattern.
+TEST(WindowDrawing, DrawFocusRectInvertsEveryOtherPixelOfTheOutline) {
+  for (const int originX : {0, 1}) {
+    MemSurface s(8, 8);
+    s.dc.SetWindowOrg(originX, 0);
+    const CRect r(1 + originX, 1, 7 + originX, 7);
+    s.dc.DrawFocusRect(&r);
+    s.dc.SetWindowOrg(0, 0);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool outline = x >= 1 && x <= 6 && y >= 1 && y <= 6 && (x == 1 || x == 6 || y == 1 || y == 6);
+        const COLORREF want = outline && (x + y) % 2 == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        EXPECT_EQ(s.dc.GetPixel(x, y), want) << "origin " << originX << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(WindowDrawing, DrawEdgeUsesTheSystemColoursAndAdjusts) {
   MemSurface s(10, 10);
   CRect r(0, 0, 10, 10);
