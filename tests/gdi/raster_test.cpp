@@ -156,25 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Lines,
                                            LineCase{{3, 0}, {3, 10}}, LineCase{{0, 0}, {10, 10}},
                                            LineCase{{10, 1}, {2, 5}}, LineCase{{5, 5}, {5, 5}}));
 
-TEST(Shapes, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
-  MemSurface s(10, 10);
-  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-  CBrush blue(RGB(0, 0, 255));
-  CPen* oldPen = s.dc.SelectObject(&red);
-  CBrush* oldBrush = s.dc.SelectObject(&blue);
-  s.dc.Rectangle(1, 1, 6, 5);  // 5 x 4: 14 outline pixels, 3 x 2 inside
-  EXPECT_EQ(s.Count(RGB(255, 0, 0)), 14);
-  EXPECT_EQ(s.Count(RGB(0, 0, 255)), 6);
-  EXPECT_EQ(s.dc.GetPixel(6, 5), RGB(255, 255, 255));
-  // A null pen: the fill alone, one pixel short on the right and bottom.
-  s.dc.SelectStockObject(NULL_PEN);
-  s.dc.FillSolidRect(0, 0, 10, 10, RGB(255, 255, 255));
-  s.dc.Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(s.Count(RGB(0, 0, 255)), 12);
-  s.dc.SelectObject(oldPen);
-  s.dc.SelectObject(oldBrush);
-}
-
 TEST(Shapes, PolygonAndEllipseStayInsideTheirBounds) {
   MemSurface s(20, 20);
   CBrush green(RGB(0, 255, 0));
@@ -435,7 +416,7 @@ TEST(Dib, OneBitSectionTakesItsColourTable) {
   DeleteDC(src);
 }
 
-TEST(Regions, CombinePointTestAndOffset) {
+TEST(Regions, CombineAndPointTest) {
   CRgn a, b, c;
   a.CreateRectRgn(0, 0, 10, 10);
   b.CreateRectRgn(5, 5, 15, 15);
@@ -447,15 +428,9 @@ TEST(Regions, CombinePointTestAndOffset) {
   CRect box;
   c.GetRgnBox(&box);
   EXPECT_EQ(box, CRect(5, 5, 10, 10));
-  c.OffsetRgn(-5, -5);
-  c.GetRgnBox(&box);
-  EXPECT_EQ(box, CRect(0, 0, 5, 5));
   EXPECT_EQ(c.CombineRgn(&a, &a, RGN_DIFF), NULLREGION);
   EXPECT_EQ(c.CombineRgn(&a, &b, RGN_XOR), COMPLEXREGION);
   EXPECT_FALSE(c.PtInRegion(7, 7));
-  CRgn d;
-  d.CreateRectRgn(0, 0, 10, 10);
-  EXPECT_TRUE(d.EqualRgn(&a));
 }
 
 TEST(Surfaces, SurfaceDcHonoursOriginAndVisibleRegion) {

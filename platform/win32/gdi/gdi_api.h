@@ -181,10 +181,8 @@ enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 HRGN CreateRectRgn(int l, int t, int r, int b);
 HRGN CreateRectRgnIndirect(const RECT* r);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
-int OffsetRgn(HRGN rgn, int dx, int dy);
 int GetRgnBox(HRGN rgn, RECT* box);
 BOOL PtInRegion(HRGN rgn, int x, int y);
-BOOL EqualRgn(HRGN a, HRGN b);
 // Number of rectangles, and a copy of them (in y then x order) when out != null.
 int GetRegionRects(HRGN rgn, RECT* out, int capacity);
 
@@ -235,7 +233,6 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);  // the end point is not drawn
 BOOL GetCurrentPositionEx(HDC dc, POINT* p);
 BOOL Polygon(HDC dc, const POINT* pts, int count);
-BOOL Rectangle(HDC dc, int l, int t, int r, int b);
 BOOL Ellipse(HDC dc, int l, int t, int r, int b);
 BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h);
 

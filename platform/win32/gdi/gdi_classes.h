@@ -86,12 +86,9 @@ class CRgn : public CGdiObject {
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return ::CombineRgn(m_hObject, a ? a->m_hObject : nullptr, b ? b->m_hObject : nullptr, mode);
   }
-  int OffsetRgn(int dx, int dy) { return ::OffsetRgn(m_hObject, dx, dy); }
-  int OffsetRgn(POINT p) { return ::OffsetRgn(m_hObject, p.x, p.y); }
   int GetRgnBox(RECT* r) const { return ::GetRgnBox(m_hObject, r); }
   BOOL PtInRegion(int x, int y) const { return ::PtInRegion(m_hObject, x, y); }
   BOOL PtInRegion(POINT p) const { return ::PtInRegion(m_hObject, p.x, p.y); }
-  BOOL EqualRgn(const CRgn* o) const { return ::EqualRgn(m_hObject, o ? o->m_hObject : nullptr); }
   static CRgn* FromHandle(HRGN h);
 };
 
@@ -173,8 +170,6 @@ class CDC {
   BOOL LineTo(POINT p) { return ::LineTo(m_hDC, p.x, p.y); }
   CPoint GetCurrentPosition() const;
   BOOL Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
-  BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
-  BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
   BOOL Ellipse(const RECT* r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
 

@@ -130,13 +130,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   return d->region.Type();
 }
 
-int OffsetRgn(HRGN rgn, int dx, int dy) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o) return ERROR;
-  o->region.Offset(dx, dy);
-  return o->region.Type();
-}
-
 int GetRgnBox(HRGN rgn, RECT* box) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   if (!o || !box) return ERROR;
@@ -147,13 +140,6 @@ int GetRgnBox(HRGN rgn, RECT* box) {
 BOOL PtInRegion(HRGN rgn, int x, int y) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   return o && o->region.Contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL EqualRgn(HRGN a, HRGN b) {
-  QvGdiObject* ra = Object(a, OBJ_REGION);
-  QvGdiObject* rb = Object(b, OBJ_REGION);
-  if (!ra || !rb) return FALSE;
-  return Region::Combine(ra->region, rb->region, RGN_XOR).Empty() ? TRUE : FALSE;
 }
 
 int GetRegionRects(HRGN rgn, RECT* out, int capacity) {

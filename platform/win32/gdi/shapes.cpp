@@ -1,4 +1,4 @@
-// Shapes: polygons, rectangles, rounded rectangles and ellipses, their
+// Shapes: polygons, rounded rectangles and ellipses, their
 // inside with the brush and their outline with the pen.
 
 #include <cmath>
@@ -81,26 +81,6 @@ BOOL Polygon(HDC h, const POINT* pts, int count) {
     const POINT a = p[i], b = p[(i + 1) % p.size()];
     pen.Line(a.x, a.y, b.x, b.y);
   }
-  return TRUE;
-}
-
-BOOL Rectangle(HDC h, int l, int t, int r, int b) {
-  QvDc* dc = Dc(h);
-  if (!dc) return FALSE;
-  RECT n = Normalized(l, t, r, b);
-  if (PenIsNull(*dc)) {
-    // Without a pen the filled area is one pixel smaller on the right and bottom.
-    FillWithBrush(*dc, RECT{n.left, n.top, n.right - 1, n.bottom - 1}, Object(dc->st.brush, OBJ_BRUSH), 0xF0);
-    return TRUE;
-  }
-  if (n.right - n.left < 2 || n.bottom - n.top < 2) return TRUE;
-  FillWithBrush(*dc, RECT{n.left + 1, n.top + 1, n.right - 1, n.bottom - 1}, Object(dc->st.brush, OBJ_BRUSH), 0xF0);
-  PenPainter pen(*dc);
-  const POINT a = ToSurface(*dc, n.left, n.top), z = ToSurface(*dc, n.right - 1, n.bottom - 1);
-  pen.Line(a.x, a.y, z.x, a.y);
-  pen.Line(z.x, a.y, z.x, z.y);
-  pen.Line(z.x, z.y, a.x, z.y);
-  pen.Line(a.x, z.y, a.x, a.y);
   return TRUE;
 }
 
