@@ -4,6 +4,7 @@
 
 #include "platform/core/device_change.h"
 #include "platform/core/wintypes.h"
+#include "platform/win32/draw/draw.h"
 #include "platform/win32/gdi/gdi_api.h"
 #include "platform/win32/system/system_colours.h"
 #include "platform/win32/system/system_metrics.h"

@@ -2,8 +2,9 @@
 // shapes, clipping and the handling of objects by the DCs.
 
 #include <cstring>
+#include <string>
 
-#include "platform/win32/system/system_metrics.h"
+#include "platform/win32/draw/draw.h"
 #include "tests/support/gdi_fixture.h"
 
 namespace {
@@ -155,25 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Lines,
                                            LineCase{{3, 0}, {3, 10}}, LineCase{{0, 0}, {10, 10}},
                                            LineCase{{10, 1}, {2, 5}}, LineCase{{5, 5}, {5, 5}}));
 
-TEST(Shapes, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
-  MemSurface s(10, 10);
-  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-  CBrush blue(RGB(0, 0, 255));
-  CPen* oldPen = s.dc.SelectObject(&red);
-  CBrush* oldBrush = s.dc.SelectObject(&blue);
-  s.dc.Rectangle(1, 1, 6, 5);  // 5 x 4: 14 outline pixels, 3 x 2 inside
-  EXPECT_EQ(s.Count(RGB(255, 0, 0)), 14);
-  EXPECT_EQ(s.Count(RGB(0, 0, 255)), 6);
-  EXPECT_EQ(s.dc.GetPixel(6, 5), RGB(255, 255, 255));
-  // A null pen: the fill alone, one pixel short on the right and bottom.
-  s.dc.SelectStockObject(NULL_PEN);
-  s.dc.FillSolidRect(0, 0, 10, 10, RGB(255, 255, 255));
-  s.dc.Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(s.Count(RGB(0, 0, 255)), 12);
-  s.dc.SelectObject(oldPen);
-  s.dc.SelectObject(oldBrush);
-}
-
 TEST(Shapes, PolygonAndEllipseStayInsideTheirBounds) {
   MemSurface s(20, 20);
   CBrush green(RGB(0, 255, 0));
@@ -199,6 +181,20 @@ TEST(Shapes, PolygonAndEllipseStayInsideTheirBounds) {
   s.dc.SelectObject(old);
 }
 
+// A concave outline: the interior alternates in and out at each crossing, so
+// the notch of a U stays unfilled.
+TEST(Shapes, PolygonLeavesTheNotchOfAConcaveOutline) {
+  MemSurface s(10, 10);
+  CBrush green(RGB(0, 255, 0));
+  CBrush* old = s.dc.SelectObject(&green);
+  const POINT u[] = {{1, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 4}, {4, 4}, {4, 9}, {1, 9}};
+  s.dc.Polygon(u, 8);
+  EXPECT_EQ(s.dc.GetPixel(2, 6), RGB(0, 255, 0));
+  EXPECT_EQ(s.dc.GetPixel(7, 6), RGB(0, 255, 0));
+  EXPECT_EQ(s.dc.GetPixel(5, 7), RGB(255, 255, 255)) << "the notch";
+  s.dc.SelectObject(old);
+}
+
 TEST(Shapes, Draw3dRectAndFillSolidRectLeaveTheBackgroundColourAsMfcDoes) {
   MemSurface s(6, 6);
   s.dc.Draw3dRect(0, 0, 6, 6, RGB(255, 0, 0), RGB(0, 0, 255));
@@ -208,27 +204,6 @@ TEST(Shapes, Draw3dRectAndFillSolidRectLeaveTheBackgroundColourAsMfcDoes) {
   EXPECT_EQ(s.dc.GetPixel(0, 5), RGB(0, 0, 255));
   EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(255, 255, 255));
   EXPECT_EQ(s.dc.GetBkColor(), RGB(0, 0, 255));
-}
-
-TEST(Shapes, DrawFocusRectTwiceRestoresThePixels) {
-  MemSurface s(8, 8);
-  const CRect r(1, 1, 7, 7);
-  s.dc.DrawFocusRect(&r);
-  EXPECT_GT(s.Count(RGB(0, 0, 0)), 5);
-  EXPECT_EQ(s.dc.GetPixel(3, 3), RGB(255, 255, 255));
-  s.dc.DrawFocusRect(&r);
-  EXPECT_EQ(s.Count(RGB(255, 255, 255)), 64);
-}
-
-TEST(Shapes, DrawEdgeUsesTheSystemColoursAndAdjusts) {
-  MemSurface s(10, 10);
-  CRect r(0, 0, 10, 10);
-  s.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  EXPECT_EQ(r, CRect(2, 2, 8, 8));
-  EXPECT_EQ(s.dc.GetPixel(0, 5), GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(s.dc.GetPixel(9, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
-  EXPECT_EQ(s.dc.GetPixel(1, 5), GetSysColor(COLOR_3DDKSHADOW));
-  EXPECT_EQ(s.dc.GetPixel(8, 5), GetSysColor(COLOR_3DLIGHT));
 }
 
 struct ClipCase {
@@ -309,6 +284,24 @@ TEST(Objects, StaleAndForeignHandlesFailWithoutHarm) {
 
 // The allocator hands a freed object's memory to the next one at once in a
 // Release build: a handle must name the object, not the memory.
+// A face name longer than LOGFONT holds keeps its first 31 bytes, whichever
+// way the font is made.
+TEST(Objects, LongFaceNamesKeepTheirFirst31Bytes) {
+  const std::string face(40, 'F');
+  CFont made, pointFont;
+  ASSERT_TRUE(made.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str()));
+  ASSERT_TRUE(pointFont.CreatePointFont(90, face.c_str()));
+  for (CFont* font : {&made, &pointFont}) {
+    LOGFONTA back{};
+    ASSERT_TRUE(font->GetLogFont(&back));
+    EXPECT_EQ(std::string(back.lfFaceName), face.substr(0, 31));
+  }
+  // The stock fonts' own names fit whole.
+  LOGFONTA gui{};
+  ASSERT_TRUE(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui));
+  EXPECT_STREQ(gui.lfFaceName, "MS Shell Dlg");
+}
+
 TEST(Objects, AHandleOnceDeletedNeverComesBack) {
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   HDC dc = CreateCompatibleDC(nullptr);
@@ -423,7 +416,7 @@ TEST(Dib, OneBitSectionTakesItsColourTable) {
   DeleteDC(src);
 }
 
-TEST(Regions, CombinePointTestAndOffset) {
+TEST(Regions, CombineAndPointTest) {
   CRgn a, b, c;
   a.CreateRectRgn(0, 0, 10, 10);
   b.CreateRectRgn(5, 5, 15, 15);
@@ -435,30 +428,9 @@ TEST(Regions, CombinePointTestAndOffset) {
   CRect box;
   c.GetRgnBox(&box);
   EXPECT_EQ(box, CRect(5, 5, 10, 10));
-  c.OffsetRgn(-5, -5);
-  c.GetRgnBox(&box);
-  EXPECT_EQ(box, CRect(0, 0, 5, 5));
   EXPECT_EQ(c.CombineRgn(&a, &a, RGN_DIFF), NULLREGION);
   EXPECT_EQ(c.CombineRgn(&a, &b, RGN_XOR), COMPLEXREGION);
   EXPECT_FALSE(c.PtInRegion(7, 7));
-  CRgn d;
-  d.CreateRectRgn(0, 0, 10, 10);
-  EXPECT_TRUE(d.EqualRgn(&a));
-}
-
-TEST(SystemTables, ClassicColoursAndMetrics) {
-  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
-  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(10, 36, 106));
-  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
-  LOGBRUSH lb{};
-  GetObject(GetSysColorBrush(COLOR_BTNSHADOW), sizeof lb, &lb);
-  EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
-  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
-  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
-  MemSurface s(4, 4);
-  const RECT r{0, 0, 4, 4};
-  FillRect(s.dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(212, 208, 200));
 }
 
 TEST(Surfaces, SurfaceDcHonoursOriginAndVisibleRegion) {

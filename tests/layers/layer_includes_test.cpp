@@ -56,16 +56,12 @@ const std::vector<Layer>& Layers() {
   return layers;
 }
 
-// Which layer a path of the tree belongs to: the longest prefix wins. The
-// system colours and metrics live in system/ but build into the GDI library,
-// whose rasteriser draws with them, so they are of the GDI's layer.
+// Which layer a path of the tree belongs to: the longest prefix wins.
 std::optional<std::string_view> LayerOf(std::string_view path) {
   static const std::vector<std::pair<std::string_view, std::string_view>> rooms = {
       {"platform/core/", "platform/core"},
       {"platform/serial/", "platform/serial"},
       {"platform/win32/gdi/", "platform/win32/gdi"},
-      {"platform/win32/system/system_colours.", "platform/win32/gdi"},
-      {"platform/win32/system/system_metrics.", "platform/win32/gdi"},
       {"platform/win32/", "platform/win32"},
       {"platform/ostrelusb/", "platform/ostrelusb"},
       {"sim/", "sim"},
@@ -183,11 +179,13 @@ TEST(Layers, EachEdgeGetsItsVerdict) {
       {"platform/ostrelusb/OstrelUsbSim.h", "sim/i2c_control_board.h", ""},
       {"platform/ostrelusb/ostrelusb.cpp", "isp/engine.h", "platform/ostrelusb -> isp"},
       {"platform/core/clock.cpp", "platform/serial/serial_port.h", "platform/core -> platform/serial"},
-      {"platform/win32/gdi/raster.cpp", "platform/win32/system/system_colours.h", ""},
-      {"platform/win32/gdi/raster.cpp", "platform/win32/window.h", "platform/win32/gdi -> platform/win32"},
-      {"platform/win32/system/system_metrics.cpp", "platform/win32/gdi/gdi_api.h", ""},
-      {"platform/win32/system/system_metrics.cpp", "platform/win32/window.h",
+      {"platform/win32/gdi/blits.cpp", "platform/win32/system/system_colours.h",
        "platform/win32/gdi -> platform/win32"},
+      {"platform/win32/gdi/dc.cpp", "../system/system_metrics.h", "platform/win32/gdi -> platform/win32"},
+      {"platform/win32/gdi/blits.cpp", "platform/win32/window.h", "platform/win32/gdi -> platform/win32"},
+      {"platform/win32/system/system_metrics.cpp", "platform/win32/gdi/gdi_api.h", ""},
+      {"platform/win32/system/system_metrics.cpp", "platform/win32/window.h", ""},
+      {"platform/win32/draw/edge.cpp", "platform/win32/system/system_colours.h", ""},
       {"platform/win32/window.cpp", "platform/win32/gdi/gdi_api.h", ""},
       {"platform/win32/window.cpp", "sim/uart_chip.h", "platform/win32 -> sim"},
       {"isp/engine.cpp", "platform/ostrelusb/OstrelUsb.h", ""},

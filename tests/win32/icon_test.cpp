@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/application.h"
+#include "platform/win32/draw/draw.h"
 #include "platform/win32/icon/icon.h"
+#include "platform/win32/system/system_colours.h"
 #include "tests/support/gdi_fixture.h"
 
 namespace {

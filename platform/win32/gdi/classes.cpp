@@ -1,5 +1,6 @@
 // The MFC drawing classes: handle ownership and the wrappers FromHandle gives.
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/gdi/gdi_internal.h"
 
 namespace qv::gdi {
@@ -68,14 +69,6 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int which) {
-  HGDIOBJ h = ::GetStockObject(which);
-  if (!h) return FALSE;
-  DeleteObject();
-  m_hObject = h;  // stock objects are never owned
-  return TRUE;
-}
-
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return Wrapper(h); }
 CPen* CPen::FromHandle(HPEN h) { return Typed<CPen>(h, OBJ_PEN); }
 CBrush* CBrush::FromHandle(HBRUSH h) { return Typed<CBrush>(h, OBJ_BRUSH); }
@@ -91,7 +84,7 @@ BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CDC* dc) {
   LOGFONTA lf{};
   lf.lfHeight = pointSize10;
   lf.lfCharSet = DEFAULT_CHARSET;
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) qv::CopyBoundedText(face, lf.lfFaceName, LF_FACESIZE);
   return CreatePointFontIndirect(&lf, dc);
 }
 
@@ -106,12 +99,6 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* lf, CDC* dc) {
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
-}
-
-CSize CBitmap::GetBitmapDimension() const {
-  BITMAP bm{};
-  if (!GetBitmap(&bm)) return CSize();
-  return CSize(bm.bmWidth, bm.bmHeight);
 }
 
 // ---------------------------------------------------------------- CDC
@@ -174,43 +161,15 @@ CGdiObject* CDC::SelectStockObject(int which) {
   HGDIOBJ stock = ::GetStockObject(which);
   return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
 }
-CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(::GetCurrentObject(m_hDC, OBJ_PEN)); }
-CBrush* CDC::GetCurrentBrush() const {
-  return CBrush::FromHandle(::GetCurrentObject(m_hDC, OBJ_BRUSH));
-}
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT)); }
-CBitmap* CDC::GetCurrentBitmap() const {
-  return CBitmap::FromHandle(::GetCurrentObject(m_hDC, OBJ_BITMAP));
-}
 
 CPoint CDC::SetWindowOrg(int x, int y) {
   POINT old{0, 0};
   ::SetWindowOrgEx(m_hDC, x, y, &old);
   return old;
 }
-CPoint CDC::GetWindowOrg() const {
-  POINT p{0, 0};
-  ::GetWindowOrgEx(m_hDC, &p);
-  return p;
-}
-CPoint CDC::OffsetWindowOrg(int dx, int dy) {
-  POINT old{0, 0};
-  ::OffsetWindowOrgEx(m_hDC, dx, dy, &old);
-  return old;
-}
 CPoint CDC::SetViewportOrg(int x, int y) {
   POINT old{0, 0};
   ::SetViewportOrgEx(m_hDC, x, y, &old);
-  return old;
-}
-CPoint CDC::GetViewportOrg() const {
-  POINT p{0, 0};
-  ::GetViewportOrgEx(m_hDC, &p);
-  return p;
-}
-CPoint CDC::OffsetViewportOrg(int dx, int dy) {
-  POINT old{0, 0};
-  ::OffsetViewportOrgEx(m_hDC, dx, dy, &old);
   return old;
 }
 
@@ -247,16 +206,6 @@ CPoint CDC::GetCurrentPosition() const {
   POINT p{0, 0};
   ::GetCurrentPositionEx(m_hDC, &p);
   return p;
-}
-
-BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush* brush) {
-  return DrawState(pt, size, bitmap ? bitmap->m_hObject : nullptr, flags,
-                   brush ? brush->m_hObject : nullptr);
-}
-
-BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush) {
-  return ::DrawStateA(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, pt.x, pt.y,
-                      size.cx, size.cy, (flags & ~0xFu) | DST_BITMAP);
 }
 
 CSize CDC::GetTextExtent(LPCSTR s, int len) const {

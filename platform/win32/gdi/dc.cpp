@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/win32/gdi/gdi_internal.h"
 #include "platform/win32/gdi/gdi_qt.h"
-#include "platform/win32/system/system_metrics.h"
 
 namespace qv::gdi {
 namespace {
@@ -55,6 +57,12 @@ int ApplyClip(QvDc& dc, const Region& r, int mode) {
   return EffectiveClip(dc).Type();
 }
 
+// The primary screen of the running Qt application, else 1024 x 768.
+QSize ScreenSize() {
+  if (qGuiApp && QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().size();
+  return QSize(1024, 768);
+}
+
 RECT LogicalToDevice(const QvDc& dc, int l, int t, int r, int b) {
   const int dx = dc.st.viewportOrg.x - dc.st.windowOrg.x;
   const int dy = dc.st.viewportOrg.y - dc.st.windowOrg.y;
@@ -66,6 +74,11 @@ RECT LogicalToDevice(const QvDc& dc, int l, int t, int r, int b) {
 POINT ToSurface(const QvDc& dc, int x, int y) {
   return POINT{x - dc.st.windowOrg.x + dc.st.viewportOrg.x + dc.surfaceOrigin.x,
                y - dc.st.windowOrg.y + dc.st.viewportOrg.y + dc.surfaceOrigin.y};
+}
+
+RECT ToSurfaceRect(const QvDc& dc, const RECT& r) {
+  const POINT a = ToSurface(dc, r.left, r.top);
+  return RECT{a.x, a.y, a.x + (r.right - r.left), a.y + (r.bottom - r.top)};
 }
 
 Region EffectiveClip(const QvDc& dc) {
@@ -175,8 +188,8 @@ int GetDeviceCaps(HDC, int index) {
     case LOGPIXELSX: case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case HORZRES: return ScreenSize().width();
+    case VERTRES: return ScreenSize().height();
     case NUMCOLORS: return -1;
     case RASTERCAPS: return 0x7E99;  // bitblt, stretchblt, DIBs, big fonts
     case TECHNOLOGY: return 1;       // raster display
@@ -200,85 +213,36 @@ int GetDeviceCaps(HDC, int index) {
 QV_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, text, CLR_INVALID, (v & 0xFF000000u) == 0)
 QV_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bk, CLR_INVALID, (v & 0xFF000000u) == 0)
 QV_DC_ATTRIBUTE(SetBkMode, GetBkMode, int, bkMode, 0, v == TRANSPARENT || v == OPAQUE)
-QV_DC_ATTRIBUTE(SetROP2, GetROP2, int, rop2, 0, v >= R2_BLACK && v <= R2_WHITE)
-QV_DC_ATTRIBUTE(SetPolyFillMode, GetPolyFillMode, int, polyFill, 0, v == ALTERNATE || v == WINDING)
-QV_DC_ATTRIBUTE(SetStretchBltMode, GetStretchBltMode, int, stretchMode, 0, v >= 1 && v <= 4)
 QV_DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, textAlign, 0xFFFFFFFFu, true)
 #undef QV_DC_ATTRIBUTE
-
-namespace {
-COLORREF SwapColour(HDC h, COLORREF DcState::*field, COLORREF c) {
-  QvDc* dc = Dc(h);
-  if (!dc) return CLR_INVALID;
-  const COLORREF old = dc->st.*field;
-  dc->st.*field = c & 0xFFFFFFu;
-  return old;
-}
-}  // namespace
-
-COLORREF SetDCBrushColor(HDC h, COLORREF c) { return SwapColour(h, &DcState::dcBrush, c); }
-COLORREF SetDCPenColor(HDC h, COLORREF c) { return SwapColour(h, &DcState::dcPen, c); }
 
 int SetMapMode(HDC h, int mode) {
   QvDc* dc = Dc(h);
   if (!dc || mode != MM_TEXT) return 0;
   return MM_TEXT;
 }
-int GetMapMode(HDC h) { return Dc(h) ? MM_TEXT : 0; }
 
 namespace {
-BOOL SetOrigin(HDC h, POINT DcState::*which, int x, int y, bool relative, POINT* old) {
+BOOL SetOrigin(HDC h, POINT DcState::*which, int x, int y, POINT* old) {
   QvDc* dc = Dc(h);
   if (!dc) return FALSE;
   POINT& p = dc->st.*which;
   if (old) *old = p;
-  p = relative ? POINT{p.x + x, p.y + y} : POINT{x, y};
+  p = POINT{x, y};
   return TRUE;
 }
 }  // namespace
 
 BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* old) {
-  return SetOrigin(h, &DcState::windowOrg, x, y, false, old);
+  return SetOrigin(h, &DcState::windowOrg, x, y, old);
 }
 BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* old) {
-  return SetOrigin(h, &DcState::viewportOrg, x, y, false, old);
-}
-BOOL OffsetWindowOrgEx(HDC h, int dx, int dy, POINT* old) {
-  return SetOrigin(h, &DcState::windowOrg, dx, dy, true, old);
-}
-BOOL OffsetViewportOrgEx(HDC h, int dx, int dy, POINT* old) {
-  return SetOrigin(h, &DcState::viewportOrg, dx, dy, true, old);
-}
-BOOL GetWindowOrgEx(HDC h, POINT* p) {
-  QvDc* dc = Dc(h);
-  if (!dc || !p) return FALSE;
-  *p = dc->st.windowOrg;
-  return TRUE;
+  return SetOrigin(h, &DcState::viewportOrg, x, y, old);
 }
 BOOL GetViewportOrgEx(HDC h, POINT* p) {
   QvDc* dc = Dc(h);
   if (!dc || !p) return FALSE;
   *p = dc->st.viewportOrg;
-  return TRUE;
-}
-
-BOOL LPtoDP(HDC h, POINT* pts, int count) {
-  QvDc* dc = Dc(h);
-  if (!dc || (!pts && count > 0)) return FALSE;
-  for (int i = 0; i < count; ++i) {
-    pts[i].x += dc->st.viewportOrg.x - dc->st.windowOrg.x;
-    pts[i].y += dc->st.viewportOrg.y - dc->st.windowOrg.y;
-  }
-  return TRUE;
-}
-
-BOOL DPtoLP(HDC h, POINT* pts, int count) {
-  QvDc* dc = Dc(h);
-  if (!dc || (!pts && count > 0)) return FALSE;
-  for (int i = 0; i < count; ++i) {
-    pts[i].x -= dc->st.viewportOrg.x - dc->st.windowOrg.x;
-    pts[i].y -= dc->st.viewportOrg.y - dc->st.windowOrg.y;
-  }
   return TRUE;
 }
 
@@ -303,19 +267,6 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b) {
   return ApplyClip(*dc, Region::FromRect(LogicalToDevice(*dc, l, t, r, b)), RGN_AND);
 }
 
-int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
-  QvDc* dc = Dc(h);
-  if (!dc) return ERROR;
-  return ApplyClip(*dc, Region::FromRect(LogicalToDevice(*dc, l, t, r, b)), RGN_DIFF);
-}
-
-int OffsetClipRgn(HDC h, int dx, int dy) {
-  QvDc* dc = Dc(h);
-  if (!dc) return ERROR;
-  if (dc->st.clip) dc->st.clip->Offset(dx, dy);
-  return EffectiveClip(*dc).Type();
-}
-
 int GetClipBox(HDC h, RECT* r) {
   QvDc* dc = Dc(h);
   if (!dc || !r) return ERROR;
@@ -334,24 +285,6 @@ int GetClipRgn(HDC h, HRGN out) {
   if (!dc->st.clip) return 0;
   o->region = *dc->st.clip;
   return 1;
-}
-
-BOOL PtVisible(HDC h, int x, int y) {
-  QvDc* dc = Dc(h);
-  if (!dc) return FALSE;
-  const POINT p = ToSurface(*dc, x, y);
-  return EffectiveClip(*dc).Contains(p.x, p.y) ? TRUE : FALSE;
-}
-
-BOOL RectVisible(HDC h, const RECT* r) {
-  QvDc* dc = Dc(h);
-  if (!dc || !r) return FALSE;
-  RECT d = LogicalToDevice(*dc, r->left, r->top, r->right, r->bottom);
-  OffsetRect(&d, dc->surfaceOrigin.x, dc->surfaceOrigin.y);
-  RECT tmp;
-  for (const RECT& c : EffectiveClip(*dc).rects)
-    if (IntersectRect(&tmp, &c, &d)) return TRUE;
-  return FALSE;
 }
 
 // ---------------------------------------------------------------- Qt bridge

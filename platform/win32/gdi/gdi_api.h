@@ -65,7 +65,6 @@ struct LOGPEN {
   COLORREF lopnColor;
 };
 HPEN CreatePen(int style, int width, COLORREF colour);
-HPEN CreatePenIndirect(const LOGPEN* lp);
 
 // Brushes
 enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2, BS_PATTERN = 3 };
@@ -75,7 +74,6 @@ struct LOGBRUSH {
   ULONG_PTR lbHatch;
 };
 HBRUSH CreateSolidBrush(COLORREF colour);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 // A brush tiled from an 8x8 (or larger) bitmap; a monochrome bitmap takes the
 // DC's text colour for 0 bits and its background colour for 1 bits.
 HBRUSH CreatePatternBrush(HBITMAP pattern);
@@ -167,7 +165,6 @@ inline constexpr UINT DIB_PAL_COLORS = 1;
 
 // Zero width or height gives a 1x1 monochrome bitmap, as Windows does.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP CreateBitmapIndirect(const BITMAP* bm);
 // Same format as the DC's surface: a memory DC still holding its initial 1x1
 // bitmap gives a monochrome bitmap; a null DC means the 32-bit screen.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
@@ -177,12 +174,6 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
                          DWORD offset);
 LONG GetBitmapBits(HBITMAP bmp, LONG size, void* out);
 LONG SetBitmapBits(HBITMAP bmp, DWORD size, const void* in);
-// Rows of the bitmap converted to the format of `info` (1 or 32 bits);
-// returns the lines copied.
-int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINFO* info,
-              UINT usage);
-int SetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage);
 
 // Regions: lists of rectangles.
 enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, RGN_ERROR = 0 };
@@ -190,12 +181,8 @@ enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 HRGN CreateRectRgn(int l, int t, int r, int b);
 HRGN CreateRectRgnIndirect(const RECT* r);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
-BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b);
-int OffsetRgn(HRGN rgn, int dx, int dy);
 int GetRgnBox(HRGN rgn, RECT* box);
 BOOL PtInRegion(HRGN rgn, int x, int y);
-BOOL RectInRegion(HRGN rgn, const RECT* r);
-BOOL EqualRgn(HRGN a, HRGN b);
 // Number of rectangles, and a copy of them (in y then x order) when out != null.
 int GetRegionRects(HRGN rgn, RECT* out, int capacity);
 
@@ -219,78 +206,33 @@ COLORREF GetBkColor(HDC dc);
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
-enum : int {
-  R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4, R2_MASKPENNOT = 5,
-  R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9, R2_NOTXORPEN = 10, R2_NOP = 11,
-  R2_MERGENOTPEN = 12, R2_COPYPEN = 13, R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16,
-};
-int SetROP2(HDC dc, int mode);
-int GetROP2(HDC dc);
-enum : int { ALTERNATE = 1, WINDING = 2 };
-int SetPolyFillMode(HDC dc, int mode);
-int GetPolyFillMode(HDC dc);
-enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
-int SetStretchBltMode(HDC dc, int mode);  // stored; stretching is nearest-pixel in every mode
-int GetStretchBltMode(HDC dc);
-COLORREF SetDCBrushColor(HDC dc, COLORREF c);
-COLORREF SetDCPenColor(HDC dc, COLORREF c);
 
 // Coordinates: only MM_TEXT; device = logical - window origin + viewport origin.
 enum : int { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5,
              MM_TWIPS = 6, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 int SetMapMode(HDC dc, int mode);  // other modes fail and return 0
-int GetMapMode(HDC dc);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old);
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old);
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old);
-BOOL GetWindowOrgEx(HDC dc, POINT* p);
 BOOL GetViewportOrgEx(HDC dc, POINT* p);
-BOOL LPtoDP(HDC dc, POINT* pts, int count);
-BOOL DPtoLP(HDC dc, POINT* pts, int count);
 
 // Clipping. Regions given to SelectClipRgn are in device coordinates and are
-// copied; rectangles of IntersectClipRect/ExcludeClipRect are logical.
+// copied; rectangles of IntersectClipRect are logical.
 int SelectClipRgn(HDC dc, HRGN rgn);  // null removes the clip region
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int IntersectClipRect(HDC dc, int l, int t, int r, int b);
-int ExcludeClipRect(HDC dc, int l, int t, int r, int b);
-int OffsetClipRgn(HDC dc, int dx, int dy);
 int GetClipBox(HDC dc, RECT* r);  // logical; the visible part of the surface
 int GetClipRgn(HDC dc, HRGN out);  // 1 and a copy when a clip region is selected, else 0
-BOOL PtVisible(HDC dc, int x, int y);
-BOOL RectVisible(HDC dc, const RECT* r);
 
-// Pixels and fills
+// Pixels
 COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clip region
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
-// A brush handle of (COLOR_xxx + 1) stands for that system colour.
-int FillRect(HDC dc, const RECT* r, HBRUSH brush);
-int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
-BOOL InvertRect(HDC dc, const RECT* r);
-BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
-BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int w, int h);
-BOOL PaintRgn(HDC dc, HRGN rgn);
-BOOL DrawFocusRect(HDC dc, const RECT* r);  // XOR of every other pixel: a second call undoes it
 
-enum : UINT {
-  BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4, BDR_SUNKENINNER = 0x8,
-  BDR_OUTER = 0x3, BDR_INNER = 0xC, BDR_RAISED = 0x5, BDR_SUNKEN = 0xA,
-  EDGE_RAISED = 0x5, EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6, EDGE_BUMP = 0x9,
-  BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_TOPLEFT = 0x3,
-  BF_TOPRIGHT = 0x6, BF_BOTTOMLEFT = 0x9, BF_BOTTOMRIGHT = 0xC, BF_RECT = 0xF,
-  BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_MONO = 0x8000,
-};
-BOOL DrawEdge(HDC dc, RECT* r, UINT edge, UINT flags);
-
-// Lines and shapes: pen outlines, brush interiors, the current ROP2.
+// Lines and shapes: pen outlines and brush interiors.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);  // the end point is not drawn
 BOOL GetCurrentPositionEx(HDC dc, POINT* p);
-BOOL Polyline(HDC dc, const POINT* pts, int count);
 BOOL Polygon(HDC dc, const POINT* pts, int count);
-BOOL Rectangle(HDC dc, int l, int t, int r, int b);
 BOOL Ellipse(HDC dc, int l, int t, int r, int b);
 BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h);
 
@@ -316,22 +258,6 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
-
-// DrawState: bitmaps (DST_BITMAP, lData = HBITMAP) and complex painters.
-using DRAWSTATEPROC = BOOL (*)(HDC dc, LPARAM lData, WPARAM wData, int cx, int cy);
-enum : UINT {
-  DST_COMPLEX = 0x0, DST_TEXT = 0x1, DST_PREFIXTEXT = 0x2, DST_ICON = 0x3, DST_BITMAP = 0x4,
-  DSS_NORMAL = 0x0, DSS_UNION = 0x10, DSS_DISABLED = 0x20, DSS_MONO = 0x80, DSS_RIGHT = 0x8000,
-};
-// Disabled: the picture's dark pixels become an embossed COLOR_BTNHIGHLIGHT /
-// COLOR_BTNSHADOW relief. DST_ICON is drawn by the window layer's icon support
-// through DST_COMPLEX.
-BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x,
-                int y, int cx, int cy, UINT flags);
-// How DST_ICON draws an icon (lData) and finds its size when cx or cy is 0;
-// the window layer's icon support registers both.
-using DRAWSTATEICONSIZEPROC = BOOL (*)(LPARAM icon, int* cx, int* cy);
-void SetDrawStateIconSupport(DRAWSTATEPROC draw, DRAWSTATEICONSIZEPROC size);
 
 // ---------------------------------------------------------------- text
 // Glyphs come from Qt, drawn without antialiasing: a text pixel has exactly the
@@ -363,9 +289,6 @@ using TEXTMETRIC = TEXTMETRICA;
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
 inline BOOL GetTextMetrics(HDC dc, TEXTMETRICA* tm) { return GetTextMetricsA(dc, tm); }
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR s, int len, SIZE* size);
-inline BOOL GetTextExtentPoint32(HDC dc, LPCSTR s, int len, SIZE* size) {
-  return GetTextExtentPoint32A(dc, s, len, size);
-}
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR s, int len, SIZE* size);
 int GetTextFaceA(HDC dc, int size, LPSTR out);
 

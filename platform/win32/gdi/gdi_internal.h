@@ -103,12 +103,7 @@ struct DcState {
   HGDIOBJ font = nullptr;
   COLORREF text = 0x000000;
   COLORREF bk = 0xFFFFFF;
-  COLORREF dcBrush = 0xFFFFFF;
-  COLORREF dcPen = 0x000000;
   int bkMode = OPAQUE;
-  int rop2 = R2_COPYPEN;
-  int polyFill = ALTERNATE;
-  int stretchMode = BLACKONWHITE;
   UINT textAlign = TA_LEFT | TA_TOP;
   POINT windowOrg{0, 0};
   POINT viewportOrg{0, 0};
@@ -136,11 +131,7 @@ namespace qv::gdi {
 // Handle checks: null for a handle that is not (or no longer) ours, or of another type.
 QvGdiObject* Object(HGDIOBJ h, DWORD type = 0);
 QvDc* Dc(HDC h);
-// Brush handles may be (COLOR_xxx + 1): resolved to the system colour's brush.
-QvGdiObject* Brush(HBRUSH h);
-inline constexpr std::size_t kSysColourCount = 31;  // COLOR_SCROLLBAR to COLOR_MENUBAR
 QvGdiObject* NewObject(DWORD type);  // registered; its handle is o->handle
-HGDIOBJ StockBrush(UINT style, COLORREF c);  // a brush that DeleteObject leaves alone
 void Hold(HGDIOBJ h);
 void Release(HGDIOBJ h);
 void ClearWrappers(QvGdiObject* o);
@@ -150,15 +141,11 @@ HGDIOBJ DefaultBitmap();
 
 // Drawing helpers on surface coordinates.
 POINT ToSurface(const QvDc& dc, int x, int y);  // logical -> surface pixel
+RECT ToSurfaceRect(const QvDc& dc, const RECT& logical);
 // The pixels a DC may touch, in surface coordinates.
 Region EffectiveClip(const QvDc& dc);
-// Colour of a brush on this DC (null brush: nullopt).
-std::optional<COLORREF> BrushColour(const QvDc& dc, const QvGdiObject* brush, int x, int y);
-// Fills a logical rectangle with a brush through a raster operation code (8 bits).
-void FillWithBrush(QvDc& dc, const RECT& logical, const QvGdiObject* brush, BYTE rop3);
 // Fills a logical rectangle with one colour (ExtTextOut's opaque box).
 void FillSolid(QvDc& dc, const RECT& logical, COLORREF colour);
-std::uint32_t Rop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d);
 
 // The font with its Qt font and cell made (null: the system font).
 QvGdiObject& ResolvedFont(QvGdiObject* font);

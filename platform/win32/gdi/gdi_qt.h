@@ -34,6 +34,12 @@ QImage ToQImage(HDC dc);  // the DC's whole surface
 // A new 32-bit bitmap with the image's pixels (alpha dropped).
 HBITMAP CreateBitmapFromQImage(const QImage& image);
 
+// A solid brush that DeleteObject leaves alone, and a new colour for such a
+// brush: every DC that holds it paints with the new one (the system colours'
+// brushes, which follow SetSysColors under the same handles).
+HBRUSH CreateStockSolidBrush(COLORREF colour);
+BOOL SetStockBrushColour(HBRUSH brush, COLORREF colour);
+
 // The Qt font that draws as the GDI font does (DEFAULT_GUI_FONT for a stale handle).
 QFont ToQFont(HFONT font);
 

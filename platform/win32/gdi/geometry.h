@@ -35,12 +35,6 @@ inline BOOL SetRect(RECT* r, int l, int t, int rr, int b) {
   *r = RECT{l, t, rr, b};
   return TRUE;
 }
-inline BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
-inline BOOL CopyRect(RECT* d, const RECT* s) {
-  if (!d || !s) return FALSE;
-  *d = *s;
-  return TRUE;
-}
 inline BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
 inline BOOL PtInRect(const RECT* r, POINT p) {
   return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
@@ -118,7 +112,6 @@ class CPoint : public POINT {
   void Offset(int dx, int dy) { x += dx, y += dy; }
   void Offset(POINT p) { Offset(p.x, p.y); }
   void Offset(SIZE s) { Offset(s.cx, s.cy); }
-  void SetPoint(int x_, int y_) { x = x_, y = y_; }
   bool operator==(POINT o) const { return x == o.x && y == o.y; }
   bool operator!=(POINT o) const { return !(*this == o); }
   void operator+=(SIZE s) { Offset(s); }
@@ -144,26 +137,14 @@ class CRect : public RECT {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   CSize Size() const { return CSize(Width(), Height()); }
-  CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }
-  CPoint& BottomRight() { return *reinterpret_cast<CPoint*>(&right); }
-  CPoint TopLeft() const { return CPoint(left, top); }
-  CPoint BottomRight() const { return CPoint(right, bottom); }
   CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
   operator RECT*() { return this; }              // NOLINT: MFC's LPRECT conversion
   operator const RECT*() const { return this; }  // NOLINT: MFC's LPCRECT conversion
 
   BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
-  BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
   BOOL PtInRect(POINT p) const { return ::PtInRect(this, p); }
   void SetRect(int l, int t, int r, int b) { ::SetRect(this, l, t, r, b); }
   void SetRect(POINT tl, POINT br) { ::SetRect(this, tl.x, tl.y, br.x, br.y); }
-  void SetRectEmpty() { ::SetRectEmpty(this); }
-  void CopyRect(const RECT* r) { ::CopyRect(this, r); }
-  BOOL EqualRect(const RECT* r) const { return ::EqualRect(this, r); }
-  void NormalizeRect() {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-  }
   void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
   void InflateRect(SIZE s) { ::InflateRect(this, s.cx, s.cy); }
   void InflateRect(const RECT* r) {
@@ -179,12 +160,7 @@ class CRect : public RECT {
   void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
   void OffsetRect(POINT p) { ::OffsetRect(this, p.x, p.y); }
   void OffsetRect(SIZE s) { ::OffsetRect(this, s.cx, s.cy); }
-  void MoveToX(int x) { right = x + Width(), left = x; }
-  void MoveToY(int y) { bottom = y + Height(), top = y; }
-  void MoveToXY(int x, int y) { MoveToX(x), MoveToY(y); }
-  void MoveToXY(POINT p) { MoveToXY(p.x, p.y); }
   BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
-  BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
 
   bool operator==(const RECT& r) const { return ::EqualRect(this, &r) != FALSE; }
   bool operator!=(const RECT& r) const { return !(*this == r); }

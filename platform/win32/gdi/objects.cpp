@@ -5,8 +5,10 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/bounded_text.h"
 #include "platform/core/handle_table.h"
 #include "platform/win32/gdi/gdi_internal.h"
+#include "platform/win32/gdi/gdi_qt.h"
 
 namespace qv::gdi {
 namespace {
@@ -38,6 +40,12 @@ QvGdiObject* MakeStock(DWORD type) {
   o->stock = true;
   return o;
 }
+// A brush that DeleteObject leaves alone.
+HGDIOBJ StockBrush(UINT style, COLORREF c) {
+  QvGdiObject* o = MakeStock(OBJ_BRUSH);
+  o->brush = LOGBRUSH{style, c, 0};
+  return o->handle;
+}
 HGDIOBJ StockPen(UINT style, COLORREF c) {
   QvGdiObject* o = MakeStock(OBJ_PEN);
   o->pen = LOGPEN{style, POINT{1, 0}, c};
@@ -48,7 +56,7 @@ HGDIOBJ StockFont(LONG height, LONG weight, BYTE pitch, const char* face) {
   o->font.lfHeight = height;
   o->font.lfWeight = weight;
   o->font.lfPitchAndFamily = pitch;
-  std::strncpy(o->font.lfFaceName, face, LF_FACESIZE - 1);
+  qv::CopyBoundedText(face, o->font.lfFaceName, LF_FACESIZE);
   return o->handle;
 }
 
@@ -88,12 +96,6 @@ Stock& Stocks() {
 
 }  // namespace
 
-HGDIOBJ StockBrush(UINT style, COLORREF c) {
-  QvGdiObject* o = MakeStock(OBJ_BRUSH);
-  o->brush = LOGBRUSH{style, c, 0};
-  return o->handle;
-}
-
 void Pixels::Allocate(int w, int h, int depth) {
   width = w;
   height = h;
@@ -129,12 +131,6 @@ QvGdiObject* Object(HGDIOBJ h, DWORD type) {
   QvGdiObject* o = Objects().Find(h);
   if (!o || (type != 0 && o->type != type)) return nullptr;
   return o;
-}
-
-QvGdiObject* Brush(HBRUSH h) {
-  const auto v = reinterpret_cast<std::uintptr_t>(h);
-  if (v >= 1 && v <= kSysColourCount) return Object(GetSysColorBrush(static_cast<int>(v - 1)));
-  return Object(h, OBJ_BRUSH);
 }
 
 void RegisterDc(QvDc* dc) {
@@ -215,27 +211,10 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
   return o->handle;
 }
 
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-  if (!lp) return nullptr;
-  return CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
-}
-
 HBRUSH CreateSolidBrush(COLORREF colour) {
   QvGdiObject* o = NewObject(OBJ_BRUSH);
   o->brush = LOGBRUSH{BS_SOLID, colour & 0xFFFFFFu, 0};
   return o->handle;
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb) return nullptr;
-  if (lb->lbStyle == BS_SOLID) return CreateSolidBrush(lb->lbColor);
-  if (lb->lbStyle == BS_NULL) {
-    QvGdiObject* o = NewObject(OBJ_BRUSH);
-    o->brush = LOGBRUSH{BS_NULL, 0, 0};
-    return o->handle;
-  }
-  if (lb->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-  return nullptr;
 }
 
 HBRUSH CreatePatternBrush(HBITMAP pattern) {
@@ -281,7 +260,7 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
   lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
   lf.lfQuality = static_cast<BYTE>(quality);
   lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) qv::CopyBoundedText(face, lf.lfFaceName, LF_FACESIZE);
   return CreateFontIndirectA(&lf);
 }
 
@@ -295,11 +274,6 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   o->bitmap->Allocate(width, height, depth);
   if (bits) SetBitmapBits(o->handle, static_cast<DWORD>(o->bitmap->storage.size()), bits);
   return o->handle;
-}
-
-HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
-  if (!bm) return nullptr;
-  return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
 }
 
 // Device bitmaps keep word-aligned rows, as Windows' bitmap bits do.
@@ -331,4 +305,13 @@ LONG SetBitmapBits(HBITMAP bmp, DWORD size, const void* in) {
     done += n;
   }
   return done;
+}
+
+HBRUSH qv::CreateStockSolidBrush(COLORREF colour) { return StockBrush(BS_SOLID, colour & 0xFFFFFFu); }
+
+BOOL qv::SetStockBrushColour(HBRUSH brush, COLORREF colour) {
+  QvGdiObject* o = gdi::Object(brush, OBJ_BRUSH);
+  if (!o || !o->stock || o->brush.lbStyle != BS_SOLID) return FALSE;
+  o->brush.lbColor = colour & 0xFFFFFFu;
+  return TRUE;
 }

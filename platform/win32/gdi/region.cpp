@@ -130,20 +130,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   return d->region.Type();
 }
 
-BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o) return FALSE;
-  o->region = Region::FromRect(RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)});
-  return TRUE;
-}
-
-int OffsetRgn(HRGN rgn, int dx, int dy) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o) return ERROR;
-  o->region.Offset(dx, dy);
-  return o->region.Type();
-}
-
 int GetRgnBox(HRGN rgn, RECT* box) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   if (!o || !box) return ERROR;
@@ -154,24 +140,6 @@ int GetRgnBox(HRGN rgn, RECT* box) {
 BOOL PtInRegion(HRGN rgn, int x, int y) {
   QvGdiObject* o = Object(rgn, OBJ_REGION);
   return o && o->region.Contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL RectInRegion(HRGN rgn, const RECT* r) {
-  QvGdiObject* o = Object(rgn, OBJ_REGION);
-  if (!o || !r) return FALSE;
-  RECT n{std::min(r->left, r->right), std::min(r->top, r->bottom), std::max(r->left, r->right),
-         std::max(r->top, r->bottom)};
-  RECT tmp;
-  for (const RECT& rc : o->region.rects)
-    if (IntersectRect(&tmp, &rc, &n)) return TRUE;
-  return FALSE;
-}
-
-BOOL EqualRgn(HRGN a, HRGN b) {
-  QvGdiObject* ra = Object(a, OBJ_REGION);
-  QvGdiObject* rb = Object(b, OBJ_REGION);
-  if (!ra || !rb) return FALSE;
-  return Region::Combine(ra->region, rb->region, RGN_XOR).Empty() ? TRUE : FALSE;
 }
 
 int GetRegionRects(HRGN rgn, RECT* out, int capacity) {

@@ -1,5 +1,6 @@
 #include "platform/win32/icon/icon.h"
 
+#include "platform/win32/draw/draw.h"
 #include "platform/win32/icon/icon_object.h"
 #include "platform/win32/system/system_metrics.h"
 
@@ -33,21 +34,6 @@ HBITMAP CopyPart(HBITMAP source, int x, int y, int w, int h, int bitsPerPixel) {
   return out;
 }
 
-// DrawState's DST_ICON: the icon over the white picture it is given.
-BOOL DrawStateIcon(HDC dc, LPARAM icon, WPARAM, int cx, int cy) {
-  return DrawIconEx(dc, 0, 0, reinterpret_cast<HICON>(icon), cx, cy, 0, nullptr, DI_NORMAL);
-}
-
-BOOL StateIconSize(LPARAM icon, int* cx, int* cy) {
-  auto i = FindIcon(reinterpret_cast<HICON>(icon));
-  if (!i) return FALSE;
-  *cx = i->width;
-  *cy = i->height;
-  return TRUE;
-}
-
-const bool g_stateIcons = (SetDrawStateIconSupport(DrawStateIcon, StateIconSize), true);
-
 }  // namespace
 
 IconObject::~IconObject() {
@@ -57,7 +43,6 @@ IconObject::~IconObject() {
 
 std::shared_ptr<IconObject> FindIcon(HICON icon) { return icon ? Icons().Find(icon) : nullptr; }
 HICON AddIcon(std::shared_ptr<IconObject> icon) {
-  (void)g_stateIcons;
   return Icons().Add(std::move(icon));
 }
 

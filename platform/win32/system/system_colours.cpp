@@ -6,13 +6,12 @@
 #include <array>
 #include <mutex>
 
-#include "platform/win32/gdi/gdi_internal.h"
+#include "platform/win32/gdi/gdi_qt.h"
 
-namespace qv::gdi {
 namespace {
 
 // Windows 2000 "Windows Classic" scheme, COLORREF 0x00BBGGRR.
-constexpr std::array<COLORREF, kSysColourCount> kClassicColours = {
+constexpr std::array<COLORREF, 31> kClassicColours = {
     RGB(212, 208, 200),  // COLOR_SCROLLBAR
     RGB(58, 110, 165),   // COLOR_BACKGROUND
     RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
@@ -59,9 +58,6 @@ SysColours& Sys() {
 std::mutex g_sysMutex;
 
 }  // namespace
-}  // namespace qv::gdi
-
-using namespace qv::gdi;
 
 DWORD GetSysColor(int index) {
   if (index < 0 || index >= static_cast<int>(kClassicColours.size())) return 0;
@@ -72,7 +68,7 @@ HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= static_cast<int>(kClassicColours.size())) return nullptr;
   std::lock_guard<std::mutex> lock(g_sysMutex);
   HGDIOBJ& b = Sys().brushes[static_cast<std::size_t>(index)];
-  if (!b) b = StockBrush(BS_SOLID, Sys().colours[static_cast<std::size_t>(index)]);
+  if (!b) b = qv::CreateStockSolidBrush(Sys().colours[static_cast<std::size_t>(index)]);
   return b;
 }
 
@@ -83,7 +79,12 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
     if (indices[i] < 0 || indices[i] >= static_cast<int>(kClassicColours.size())) continue;
     const auto k = static_cast<std::size_t>(indices[i]);
     Sys().colours[k] = colours[i] & 0xFFFFFFu;
-    if (QvGdiObject* b = Object(Sys().brushes[k])) b->brush.lbColor = Sys().colours[k];
+    qv::SetStockBrushColour(Sys().brushes[k], Sys().colours[k]);
   }
   return TRUE;
+}
+
+HBRUSH qv::ResolveSysColourBrush(HBRUSH brush) {
+  const auto v = reinterpret_cast<std::uintptr_t>(brush);
+  return v >= 1 && v <= kClassicColours.size() ? GetSysColorBrush(static_cast<int>(v - 1)) : brush;
 }

@@ -49,3 +49,10 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 // Replaces entries of the table (tests, WM_SYSCOLORCHANGE); brushes follow.
 BOOL SetSysColors(int count, const int* indices, const COLORREF* colours);
+
+namespace qv {
+// A brush handle that may stand for a system colour, as class backgrounds and
+// FillRect take them (COLOR_xxx + 1): that colour's brush; any other handle
+// as it is.
+HBRUSH ResolveSysColourBrush(HBRUSH brush);
+}  // namespace qv

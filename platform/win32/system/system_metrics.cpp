@@ -1,20 +1,12 @@
 // The system metrics and SystemParametersInfoA: the classic defaults, with
-// the screen of the running Qt application.
+// the screen's size as the display reports it (GetDeviceCaps).
 
 #include "platform/win32/system/system_metrics.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "platform/core/bounded_text.h"
 
 int GetSystemMetrics(int index) {
-  int screenW = 1024, screenH = 768;
-  if (qGuiApp && QGuiApplication::primaryScreen()) {
-    const QRect g = QGuiApplication::primaryScreen()->geometry();
-    screenW = g.width();
-    screenH = g.height();
-  }
+  const int screenW = GetDeviceCaps(nullptr, HORZRES), screenH = GetDeviceCaps(nullptr, VERTRES);
   switch (index) {
     case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXMAXIMIZED:
       return screenW;
