@@ -67,8 +67,13 @@ class WindowFigures : public MainWindowPeer {
   }
   // Wider than the offscreen screen that the window is maximised to, so that
   // the pages have room right of their control columns (680 pixels).
+  // The restore settles first (a window without a sizing frame is put back to
+  // the size it keeps a moment after it leaves the maximised state), so that
+  // the new size is not undone under it.
   void Widen() {
     main_->ShowWindow(SW_RESTORE);
+    const auto w = qv::win32::Lookup(main_->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return !w->settlePending && !w->normalHost.isValid(); }));
     main_->MoveWindow(0, 0, 1600, 900);
     for (int i = 0; i < 5; ++i) qv::PumpMessages();
   }
