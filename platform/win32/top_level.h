@@ -40,10 +40,9 @@ void ShowTopLevel(WindowObject& w, int cmd);
 // takes the keyboard, so that its default button answers Enter.
 void ActivateOnShow(QWidget* window);
 
-// A Qt dialog (message box, file dialog) as Windows shows its own: the
-// dialog font, push buttons without icons, the window manager's hints from
-// `style` (a message box: a caption with only a close box), activated when
-// shown.
+// A Qt dialog (the file dialog) as Windows shows its own: the dialog font,
+// push buttons without icons, the window manager's hints from `style`,
+// activated when shown.
 void StyleAsWindowsDialog(QWidget* dialog, DWORD style);
 
 }  // namespace qv::win32

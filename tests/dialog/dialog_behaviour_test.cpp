@@ -8,7 +8,6 @@
 #include <thread>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -498,68 +497,6 @@ TEST_F(DialogBehaviourTest, MessageBoxesGoToTheHookWithTheirCaptions) {
   EXPECT_EQ(calls[4].text, "ID Error!");
   EXPECT_EQ(calls[4].type, MB_ICONWARNING);
   AfxSetAppName(nullptr);
-}
-
-TEST_F(DialogBehaviourTest, OnScreenAMessageBoxAnswersTheButtonPressed) {
-  struct Case {
-    UINT type;
-    QMessageBox::StandardButton press;  // NoButton: Esc
-    int answer;
-    QMessageBox::Icon icon;
-  } cases[] = {
-      {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK, QMessageBox::Critical},
-      {MB_OK | MB_ICONWARNING, QMessageBox::NoButton, IDOK, QMessageBox::Warning},
-      {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO, QMessageBox::Question},
-      {MB_OKCANCEL | MB_ICONINFORMATION, QMessageBox::NoButton, IDCANCEL, QMessageBox::Information},
-  };
-  for (const Case& c : cases) {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    // A person answers once the box is up.
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      title = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      if (c.press == QMessageBox::NoButton)
-        box->reject();
-      else
-        box->button(c.press)->click();
-    });
-    EXPECT_EQ(::MessageBoxA(nullptr, "Please select Baudrate", "Error", c.type), c.answer) << c.type;
-    EXPECT_EQ(title, "Error");
-    EXPECT_EQ(text, "Please select Baudrate");
-    EXPECT_EQ(icon, c.icon);
-  }
-}
-
-// A box comes up over an active window and takes the keyboard: Enter, typed
-// where the keyboard goes, presses its default button.
-TEST_F(DialogBehaviourTest, OnScreenAMessageBoxTakesTheKeyboardAndEnterPressesItsDefaultButton) {
-  struct Case {
-    UINT type;
-    int answer;
-  } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, {MB_YESNO, IDYES}};
-  CWnd owner;
-  ASSERT_TRUE(owner.CreateEx(0, nullptr, "busy", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
-  for (const Case& c : cases) {
-    QWidget* ownerHost = qv::win32::Lookup(owner.m_hWnd)->host.data();
-    ownerHost->activateWindow();
-    PumpUntil([&] { return QApplication::activeWindow() == ownerHost; });
-    bool boxActive = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      PumpUntil([&] { return box && QApplication::activeWindow() == box; });
-      boxActive = box && QApplication::activeWindow() == box;
-      QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-      if (keyboard) QTest::keyClick(keyboard, Qt::Key_Return);
-      if (box && box->isVisible()) box->close();  // Enter missed: leave the loop
-    });
-    EXPECT_EQ(::MessageBoxA(owner.m_hWnd, "Auto Detect Baudrate Fail!", "taravik", c.type), c.answer) << c.type;
-    EXPECT_TRUE(boxActive) << c.type;
-  }
-  owner.DestroyWindow();
 }
 
 TEST(StringTable, LoadStringFindsRegisteredEntriesOnly) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QThread>
 #include <array>
 #include <optional>
 #include <string>
@@ -22,7 +21,6 @@
 #include "platform/win32/common_dialog/file_dialog.h"
 #include "platform/win32/gdi/gdi_api.h"
 #include "platform/win32/snapshot.h"
-#include "platform/win32/host_widget.h"
 #include "platform/win32/window_object.h"
 #include "sim/uart_k55_chip.h"
 #include "tests/pages_gui/gui_fixture.h"
@@ -69,24 +67,15 @@ class WindowFigures : public MainWindowPeer {
   }
   // Wider than the offscreen screen that the window is maximised to, so that
   // the pages have room right of their control columns (680 pixels).
-  // A resize left over from the maximise may reach the host after the move,
-  // and the layer takes it until the window settles, so the move is made
-  // again until the window has held it past the layer's settling (150 ms).
+  // The restore settles first (a window without a sizing frame is put back to
+  // the size it keeps a moment after it leaves the maximised state), so that
+  // the new size is not undone under it.
   void Widen() {
-    int held = 0;
-    for (int look = 0; look < 500 && held < 15; ++look) {
-      if (held == 0) {
-        main_->ShowWindow(SW_RESTORE);
-        main_->MoveWindow(0, 0, 1600, 900);
-      }
-      qv::PumpMessages();
-      CRect r;
-      ::GetWindowRect(main_->m_hWnd, &r);
-      const auto w = qv::win32::Lookup(main_->m_hWnd);
-      const bool holds = r.Width() == 1600 && r.Height() == 900 && w->host->size() == w->HostArea().size();
-      held = holds ? held + 1 : 0;
-      QThread::msleep(20);
-    }
+    main_->ShowWindow(SW_RESTORE);
+    const auto w = qv::win32::Lookup(main_->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return !w->settlePending && !w->normalHost.isValid(); }));
+    main_->MoveWindow(0, 0, 1600, 900);
+    for (int i = 0; i < 5; ++i) qv::PumpMessages();
   }
   void Close() { CloseWindow(); }
   HWND Strip() const { return main_->m_dlgStatus.m_hWnd; }

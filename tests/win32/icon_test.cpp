@@ -6,8 +6,10 @@
 #include "platform/win32/application.h"
 #include "platform/win32/draw/draw.h"
 #include "platform/win32/icon/icon.h"
+#include "platform/win32/gdi/gdi_qt.h"
 #include "platform/win32/system/system_colours.h"
 #include "tests/support/gdi_fixture.h"
+#include "tests/support/snapshot_file.h"
 
 namespace {
 
@@ -124,3 +126,54 @@ TEST(ImageList, TheMaskColourIsTransparentAndBadIndicesFailSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb RgbOf(COLORREF c) { return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}; }
+bool IsWhite(COLORREF c) { return c == RGB(255, 255, 255); }
+bool IsRed(COLORREF c) { return RgbOf(c).r > 150 && RgbOf(c).g < 90 && RgbOf(c).b < 90; }
+bool IsYellow(COLORREF c) { return RgbOf(c).r > 200 && RgbOf(c).g > 180 && RgbOf(c).b < 80; }
+bool IsBlue(COLORREF c) { return RgbOf(c).b > 180 && RgbOf(c).r < 60 && RgbOf(c).g < 60; }
+bool IsBlack(COLORREF c) { return RgbOf(c).r < 40 && RgbOf(c).g < 40 && RgbOf(c).b < 40; }
+
+}  // namespace
+
+// The message icons in the classic look: a red disc with a white cross, a
+// yellow triangle with a black "!", white bubbles with a blue "?" and "i";
+// transparent round them, shared, and none for other names.
+TEST(SystemIcons, TheMessageIconsAreTheirClassicShapes) {
+  qv::Application();
+  struct Case {
+    LPCSTR name;
+    POINT at;
+    bool (*inside)(COLORREF);
+    POINT at2;
+    bool (*inside2)(COLORREF);
+  } cases[] = {
+      {IDI_HAND, {16, 16}, IsWhite, {16, 4}, IsRed},
+      {IDI_EXCLAMATION, {15, 12}, IsBlack, {8, 26}, IsYellow},
+      {IDI_QUESTION, {15, 19}, IsBlue, {6, 12}, IsWhite},
+      {IDI_ASTERISK, {15, 14}, IsBlue, {6, 12}, IsWhite},
+  };
+  MemSurface s(4 * 36, 32);
+  s.dc.FillSolidRect(0, 0, 4 * 36, 32, kKey);
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    HICON icon = LoadIcon(nullptr, c.name);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(LoadIcon(nullptr, c.name), icon) << "shared";
+    EXPECT_TRUE(DestroyIcon(icon));
+    ASSERT_TRUE(DrawIconEx(s.dc, i * 36, 0, icon, 0, 0, 0, nullptr, DI_NORMAL)) << "still alive";
+    EXPECT_TRUE(c.inside(s.dc.GetPixel(i * 36 + c.at.x, c.at.y)));
+    EXPECT_TRUE(c.inside2(s.dc.GetPixel(i * 36 + c.at2.x, c.at2.y)));
+    EXPECT_EQ(s.dc.GetPixel(i * 36, 0), kKey) << "transparent at the corner";
+    EXPECT_EQ(s.dc.GetPixel(i * 36 + 31, 0), kKey);
+  }
+  qv::testing::SavePicture(qv::ToQImage(s.dc.m_hDC), "system_icons");
+  EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr);
+  EXPECT_EQ(LoadIcon(reinterpret_cast<HINSTANCE>(1), IDI_HAND), nullptr);
+}

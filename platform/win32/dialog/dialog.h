@@ -28,6 +28,9 @@ HWND CreateDialogParamA(int templateId, HWND parent, DLGPROC proc, LPARAM initPa
 // and the call returns EndDialog's result once the dialog is destroyed; -1
 // when it could not be created.
 INT_PTR DialogBoxParamA(int templateId, HWND owner, DLGPROC proc, LPARAM initParam);
+// The same from a template the caller made (at run time).
+INT_PTR DialogBoxIndirectParamA(const qv::win32::DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM initParam);
 // Ends a modal dialog (its loop returns `result`) or hides a modeless one.
 // Safe from a handler of any message, and from another thread (carried to
 // the dialog's); FALSE for a window that is no dialog.

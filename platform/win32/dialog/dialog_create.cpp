@@ -15,14 +15,14 @@
 #include "platform/win32/standard/standard_classes.h"
 
 namespace qv::win32 {
-namespace {
 
-// a * b / c rounded half away from zero, as Windows' MulDiv.
 int MulDiv(int a, int b, int c) {
   const long long p = static_cast<long long>(a) * b;
   const long long half = c / 2;
   return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
 }
+
+namespace {
 
 HFONT TemplateFont(const DialogTemplate& t, bool* owns) {
   *owns = false;
@@ -50,7 +50,10 @@ POINT PlaceOnScreen(const DialogTemplate& t, HWND owner, int x, int y, int width
   return POINT{origin.x + x, origin.y + y};
 }
 
-// The client area is the template's size whatever frame the window gets.
+bool IsButtonClass(const char* name) { return name && strcasecmp(name, WC_BUTTON) == 0; }
+
+}  // namespace
+
 void FitClientArea(HWND dialog, int width, int height) {
   RECT window{}, client{};
   GetWindowRect(dialog, &window);
@@ -60,10 +63,6 @@ void FitClientArea(HWND dialog, int width, int height) {
   if (client.right != width || client.bottom != height)
     SetWindowPos(dialog, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER);
 }
-
-bool IsButtonClass(const char* name) { return name && strcasecmp(name, WC_BUTTON) == 0; }
-
-}  // namespace
 
 bool IsDialogWindow(HWND hwnd) { return DialogStateOf(hwnd) != nullptr; }
 
@@ -200,8 +199,11 @@ HWND CreateDialogParamA(int templateId, HWND parent, DLGPROC proc, LPARAM initPa
 
 INT_PTR DialogBoxParamA(int templateId, HWND owner, DLGPROC proc, LPARAM initParam) {
   auto t = FindDialogTemplate(templateId);
-  if (!t) return -1;
-  DialogTemplate popup = *t;
+  return t ? DialogBoxIndirectParamA(*t, owner, proc, initParam) : -1;
+}
+
+INT_PTR DialogBoxIndirectParamA(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc, LPARAM initParam) {
+  DialogTemplate popup = dialogTemplate;
   popup.style &= ~WS_CHILD;
   HWND dialog = CreateDialogFromTemplate(popup, owner, proc, initParam, nullptr);
   if (!dialog) return -1;

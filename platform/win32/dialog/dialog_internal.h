@@ -26,6 +26,13 @@ struct DialogState {
   QEventLoop* loop = nullptr;
 };
 
+// a * b / c rounded half away from zero, as Windows' MulDiv: dialog units
+// to pixels.
+int MulDiv(int a, int b, int c);
+
+// The client area takes that size whatever frame the window gets.
+void FitClientArea(HWND dialog, int width, int height);
+
 bool IsDialogWindow(HWND hwnd);
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes on QMessageBox, and the hook through which tests answer them
-// without showing anything.
+// Message boxes (the layer's own dialog, message_box_dialog.h), and the hook
+// through which tests answer them without showing anything.
 
 #include <functional>
 #include <string>
@@ -34,13 +34,18 @@ inline constexpr UINT MB_ICONMASK = 0x000000F0;
 inline constexpr UINT MB_DEFMASK = 0x00000F00;
 
 // A modal message box; the owner is disabled meanwhile. Without a caption
-// the box is titled "Error", as on Windows. IDOK, IDCANCEL, IDYES ... ; a box
-// closed by its close button answers IDCANCEL (IDOK for MB_OK, IDNO for MB_YESNO).
+// the box is titled "Error", as on Windows. IDOK, IDCANCEL, IDYES ... ; Esc
+// and the close button answer IDCANCEL where there is a Cancel button, IDOK
+// on MB_OK, and do nothing on the other kinds. The icon is the type's own
+// (none without an MB_ICON* flag); 0 when the box could not be shown.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 inline int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   return MessageBoxA(owner, text, caption, type);
 }
-// Titled with the application's name, owned by the active window.
+// Titled with the application's name, owned by the active window. A type
+// without an icon gets the framework's: MB_ICONEXCLAMATION for MB_OK and
+// MB_OKCANCEL, MB_ICONQUESTION for MB_YESNO and MB_YESNOCANCEL, none for
+// MB_RETRYCANCEL and MB_ABORTRETRYIGNORE.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // The text is the string table's entry.
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);

@@ -38,6 +38,19 @@ inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
 // composed over that brush in a bitmap of the size, which is then copied.
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFree, UINT flags);
 
+// The system's icons (LoadIcon with a null instance), shared and never
+// destroyed: the message icons drawn in the classic look at SM_CXICON x
+// SM_CYICON; null for any other name (no icon resources exist).
+#define IDI_HAND MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEA(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+inline HICON LoadIcon(HINSTANCE instance, LPCSTR name) { return LoadIconA(instance, name); }
+
 // Image lists.
 struct QvImageList;
 using HIMAGELIST = QvImageList*;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/win32/gdi/bitmap_resources.h"
+#include "platform/win32/icon/icon_object.h"
 #include "platform/win32/standard/control_common.h"
 #include "platform/win32/standard/standard_procs.h"
 
@@ -15,6 +16,7 @@ struct StaticState {
   HFONT font = nullptr;
   HBITMAP bitmap = nullptr;
   bool ownsBitmap = false;  // the template's "#n" resource, loaded by the static
+  HICON icon = nullptr;     // an SS_ICON static's; not owned
 };
 
 DWORD TypeOf(HWND hwnd) { return GetWindowStyle(hwnd) & SS_TYPEMASK; }
@@ -70,6 +72,24 @@ void PaintBitmap(HWND hwnd, HDC dc, const StaticState& s, const RECT& r, HBRUSH 
   DeleteDC(mem);
 }
 
+// An icon static is the icon's size; the icon sits at its top left.
+void PaintIcon(HDC dc, const StaticState& s, const RECT& r, HBRUSH brush) {
+  FillRect(dc, &r, brush);
+  if (s.icon) DrawIconEx(dc, r.left, r.top, s.icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+void FitToIcon(HWND hwnd, HICON icon) {
+  if (auto i = FindIcon(icon)) SetWindowPos(hwnd, nullptr, 0, 0, i->width, i->height, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+HICON SetIcon(HWND hwnd, StaticState& s, HICON icon) {
+  const HICON previous = s.icon;
+  s.icon = icon;
+  FitToIcon(hwnd, icon);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return previous;
+}
+
 void PaintFrame(HWND hwnd, HDC dc, const RECT& r) {
   RECT box = r;
   switch (TypeOf(hwnd)) {
@@ -95,6 +115,8 @@ void Paint(HWND hwnd, const StaticState& s) {
   const DWORD type = TypeOf(hwnd);
   if (type == SS_BITMAP) {
     PaintBitmap(hwnd, dc, s, r, ControlColors(hwnd, dc, WM_CTLCOLORSTATIC));
+  } else if (type == SS_ICON) {
+    PaintIcon(dc, s, r, ControlColors(hwnd, dc, WM_CTLCOLORSTATIC));
   } else if (type <= SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
     PaintText(hwnd, dc, s, r, ControlColors(hwnd, dc, WM_CTLCOLORSTATIC));
   } else {
@@ -157,7 +179,12 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (notify) NotifyParent(hwnd, STN_DBLCLK);
       return 0;
+    case STM_SETICON:
+      return reinterpret_cast<LRESULT>(SetIcon(hwnd, *s, reinterpret_cast<HICON>(wParam)));
+    case STM_GETICON:
+      return reinterpret_cast<LRESULT>(s->icon);
     case STM_SETIMAGE: {
+      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(SetIcon(hwnd, *s, reinterpret_cast<HICON>(lParam)));
       if (wParam != IMAGE_BITMAP) return 0;
       HBITMAP previous = s->ownsBitmap ? nullptr : s->bitmap;
       ReleaseBitmap(*s);
@@ -167,6 +194,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(previous);
     }
     case STM_GETIMAGE:
+      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(s->icon);
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : 0;
     default:
       return DefWindowProc(hwnd, msg, wParam, lParam);

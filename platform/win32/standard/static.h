@@ -1,7 +1,7 @@
 #pragma once
 // The standard static class "Static": text (left, centred, right, centred
-// vertically), frames and pictures (SS_BITMAP with STM_SETIMAGE), drawn by our
-// GDI; and the framework's CStatic.
+// vertically), frames, pictures (SS_BITMAP with STM_SETIMAGE) and icons
+// (SS_ICON with STM_SETICON), drawn by our GDI; and the framework's CStatic.
 
 #include "platform/win32/cwnd.h"
 

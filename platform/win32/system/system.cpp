@@ -140,9 +140,11 @@ int lstrcmpA(LPCSTR a, LPCSTR b) {
 
 namespace {
 std::atomic<unsigned> g_beeps{0};
+std::atomic<UINT> g_lastBeep{0};
 }  // namespace
 
-BOOL MessageBeep(UINT) {
+BOOL MessageBeep(UINT type) {
+  g_lastBeep.store(type, std::memory_order_relaxed);
   g_beeps.fetch_add(1, std::memory_order_relaxed);
   qv::Application();
   QApplication::beep();
@@ -168,5 +170,6 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
 namespace qv {
 
 unsigned MessageBeepCount() { return g_beeps.load(std::memory_order_relaxed); }
+UINT LastMessageBeepType() { return g_lastBeep.load(std::memory_order_relaxed); }
 
 }  // namespace qv

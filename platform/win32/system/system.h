@@ -93,5 +93,7 @@ namespace qv {
 
 // How many times MessageBeep sounded in this process (tests listen for it).
 unsigned MessageBeepCount();
+// The kind of the last MessageBeep (MB_ICONHAND, MB_OK ...).
+UINT LastMessageBeepType();
 
 }  // namespace qv
