@@ -142,6 +142,12 @@ void TopLevelResized(WindowObject& w) {
   }
 }
 
+void TopLevelSizedByProgram(WindowObject& w) {
+  if (!w.host || w.IsChild() || w.host->windowState() != Qt::WindowNoState) return;
+  w.normalHost = QRect();
+  w.putBacks = 0;
+}
+
 void TopLevelStateChanged(WindowObject& w, Qt::WindowStates before) {
   HostWidget* host = w.host;
   if (!host) return;
