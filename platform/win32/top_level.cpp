@@ -12,6 +12,7 @@
 #include "platform/win32/frame.h"
 #include "platform/win32/gdi/gdi_qt.h"
 #include "platform/win32/host_widget.h"
+#include "platform/win32/maximise_request.h"
 #include "platform/win32/window_manager.h"
 #include "platform/win32/window_object.h"
 
@@ -32,16 +33,20 @@ void Maximise(WindowObject& w) {
   // A window manager refuses to maximise a window of fixed size, and Qt
   // would hold our own placement to it.
   FreeSize(host);
-  if (!PlatformMaximises()) {
+  const bool managed = PlatformMaximises();
+  if (!managed) {
     QScreen* screen = host->screen();
     if (screen) host->setGeometry(screen->availableGeometry());
   }
   host->showMaximized();
+  // A window manager may grant the state only in part.
+  if (managed) EnsureMaximised(host);
 }
 
 void Restore(WindowObject& w) {
   HostWidget* host = w.host;
   SetAskedStates(host, Qt::WindowNoState);
+  StopEnsuringMaximised(host);
   const bool wasMaximised = host->isMaximized();
   const QRect normal = w.normalHost;
   host->showNormal();
@@ -137,6 +142,12 @@ void TopLevelResized(WindowObject& w) {
   }
 }
 
+void TopLevelSizedByProgram(WindowObject& w) {
+  if (!w.host || w.IsChild() || w.host->windowState() != Qt::WindowNoState) return;
+  w.normalHost = QRect();
+  w.putBacks = 0;
+}
+
 void TopLevelStateChanged(WindowObject& w, Qt::WindowStates before) {
   HostWidget* host = w.host;
   if (!host) return;
@@ -213,6 +224,7 @@ void ShowTopLevel(WindowObject& w, int cmd) {
     case SW_MAXIMIZE: Maximise(w); break;
     case SW_MINIMIZE: case SW_SHOWMINIMIZED:
       SetAskedStates(w.host, Qt::WindowMinimized);
+      StopEnsuringMaximised(w.host);
       w.host->showMinimized();
       break;
     case SW_RESTORE: case SW_SHOWNORMAL: Restore(w); break;

@@ -28,6 +28,10 @@ void TopLevelResized(WindowObject& w);
 // The host's state changed (maximised, restored, minimised): the hints follow
 // and the size is taken or put back as above.
 void TopLevelStateChanged(WindowObject& w, Qt::WindowStates before);
+// The program gave the window a size itself (SetWindowPos): in the normal
+// state that size is the one it keeps from now on, not the one from before
+// a maximise that a restore was to bring back.
+void TopLevelSizedByProgram(WindowObject& w);
 // The host's size becomes the window's (WM_SIZE where it changed).
 void TakeHostSize(WindowObject& w);
 

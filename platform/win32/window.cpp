@@ -420,6 +420,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
   const bool resized = next.size() != w->rect.size();
   const bool moved = next.topLeft() != w->rect.topLeft();
   w->rect = next;
+  if (!(flags & SWP_NOSIZE)) TopLevelSizedByProgram(*w);
   PlaceHost(*w);
   if (moved) {
     const QPoint origin = next.topLeft() + w->ClientArea().topLeft();

@@ -3,22 +3,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/win32/frame.h"
 #include "platform/win32/host_widget.h"
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
+#include "platform/win32/x11_server.h"
 
 namespace qv::win32 {
 namespace {
@@ -30,19 +24,10 @@ constexpr const char* kAskedProperty = "qvAskedStates";
 std::atomic<bool> g_maximiseNeedsResize{false};
 
 #if QT_CONFIG(xcb)
-xcb_connection_t* Connection() {
-  auto* app = qGuiApp;
-  if (auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr) return x11->connection();
-  return nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
-}
+using x11::Atom;
+using x11::Connection;
+using x11::NativeWindow;
+using x11::ReadProperty;
 
 struct Atoms {
   xcb_atom_t motif, allowed, maximiseHorz, maximiseVert;
@@ -51,23 +36,6 @@ const Atoms& TheAtoms(xcb_connection_t* c) {
   static const Atoms atoms{Atom(c, "_MOTIF_WM_HINTS"), Atom(c, "_NET_WM_ALLOWED_ACTIONS"),
                            Atom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ"), Atom(c, "_NET_WM_ACTION_MAXIMIZE_VERT")};
   return atoms;
-}
-
-// The 32-bit items of a window's property; false without it.
-bool ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, std::vector<std::uint32_t>* out) {
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-  const bool there = reply && reply->type != XCB_ATOM_NONE && reply->format == 32;
-  if (there) {
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    out->assign(items, items + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  return there;
-}
-
-xcb_window_t NativeWindow(const QWidget* window) {
-  return window && window->isWindow() ? static_cast<xcb_window_t>(window->internalWinId()) : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 // The window's Motif hints as the rule gives them, written where they differ.
@@ -208,10 +176,10 @@ bool PlatformMaximises() {
     // manager that ended leaves the root's property behind, naming a window
     // that is gone.
     const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (check == XCB_ATOM_NONE || !screen) return false;
+    const xcb_window_t root = x11::Root(c);
+    if (check == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return false;
     std::vector<std::uint32_t> named;
-    if (!ReadProperty(c, screen->root, check, &named) || named.empty()) return false;
+    if (!ReadProperty(c, root, check, &named) || named.empty()) return false;
     std::vector<std::uint32_t> self;
     return ReadProperty(c, named[0], check, &self) && !self.empty() && self[0] == named[0];
   }

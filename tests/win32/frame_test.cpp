@@ -393,8 +393,10 @@ TEST_F(FrameTest, AFixedWindowIsFreeOnlyWhileMaximised) {
 }
 
 // The window manager resizes a window without a sizing frame (on a request):
-// the window is put back to its size.
-TEST_F(FrameTest, AResizeAgainstTheStylesIsPutBack) {
+// the window is put back to its size. The size that the program gives a
+// window it restored (MoveWindow) is the window's own: never put back to the
+// size from before the maximise, however long the program takes to look.
+TEST_F(FrameTest, AResizeAgainstTheStylesIsPutBackTheProgramsOwnIsKept) {
   for (const DWORD boxes : {DWORD{0}, DWORD{WS_MAXIMIZEBOX}}) {
     RecordingWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, "put back", WS_POPUP | WS_CAPTION | WS_SYSMENU | boxes | WS_VISIBLE,
@@ -410,6 +412,20 @@ TEST_F(FrameTest, AResizeAgainstTheStylesIsPutBack) {
     CRect r;
     w.GetWindowRect(&r);
     EXPECT_EQ(r, CRect(20, 30, 320, 230)) << boxes;
+
+    // What the window manager's frame takes.
+    const QSize frame = QSize(300, 200) - size;
+    w.ShowWindow(SW_MAXIMIZE);
+    PumpUntil([&] { return !w.sizeTypes.empty() && w.sizeTypes.back() == SIZE_MAXIMIZED; });
+    w.ShowWindow(SW_RESTORE);
+    w.MoveWindow(10, 20, 510, 420);
+    // Longer than a window manager's restore takes to settle.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 600) qv::PumpMessages();
+    w.GetWindowRect(&r);
+    EXPECT_EQ(r, CRect(10, 20, 520, 440)) << boxes;
+    EXPECT_EQ(host->size(), QSize(510, 420) - frame) << boxes;
     w.DestroyWindow();
   }
 }

@@ -5,8 +5,9 @@
 # the first one that does not happen ends the walk with its name. A person's
 # desktop has a window manager: on a display without one, the walk starts
 # the main window once as it is (it must still fill the screen) and then
-# starts openbox for the rest; the window checks run again under icewm and
-# metacity at the end. The walk never moves or sizes a window.
+# starts openbox for the rest; the window checks run again under icewm,
+# metacity and Window Maker at the end. The walk never moves or sizes a
+# window.
 set -euo pipefail
 
 folder=$1
@@ -51,7 +52,7 @@ pid=""
 wm_pid=""
 stop_started() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid" 2>/dev/null || true; fi
-  if [ -n "$wm_pid" ]; then kill -TERM "$wm_pid" 2>/dev/null || true; fi
+  stop_wm
 }
 trap stop_started EXIT
 
@@ -94,18 +95,39 @@ wm_running() {
   [ -n "$wm" ] && xprop -id "$wm" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$wm"
 }
 wm_gone() { ! wm_running; }
+# The window manager started last runs in a process group of its own (setsid
+# in a background job, which is no group leader, keeps its id): asked to
+# end, and after a moment what is left of the group is killed. Window
+# Maker's own process, a child of the one started, may hang in its exit
+# holding the X server grabbed.
+stop_wm() {
+  [ -n "$wm_pid" ] || return 0
+  kill -TERM -- "-$wm_pid" 2>/dev/null || true
+  for _ in $(seq 30); do
+    wm_running || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+}
 # A window manager started for the rest of the walk, the one before ended.
-start_wm() {  # openbox | icewm | metacity
+start_wm() {  # openbox | icewm | metacity | wmaker
   step "start $1"
   if [ -n "$wm_pid" ]; then
-    kill -TERM "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=""
+    stop_wm
     wait_until 5 wm_gone || fail "the window manager before $1 did not end"
   fi
   local args=()
   [ "$1" = metacity ] && args=(--replace)
-  "$1" "${args[@]}" > "$out/$1.log" 2>&1 &
+  if [ "$1" = wmaker ]; then
+    # Its defaults made in a home of its own; no dock or clip over the screen.
+    mkdir -p "$out/wmaker-home"
+    args=(--no-dock --no-clip --no-autolaunch)
+    HOME="$out/wmaker-home" setsid "$1" "${args[@]}" > "$out/$1.log" 2>&1 &
+  else
+    setsid "$1" "${args[@]}" > "$out/$1.log" 2>&1 &
+  fi
   wm_pid=$!
   wait_until 10 wm_running || fail "$1 did not start (see $out/$1.log)"
 }
@@ -326,24 +348,35 @@ restored() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   [ "$WIDTH" -eq 621 ] && [ "$HEIGHT" -eq 432 ]
 }
-# A double click on the middle of the title bar, as a person does.
-double_click_title() {
-  frame_of "$1"
-  xdotool mousemove $(((frame_x + frame_r) / 2)) $((frame_y + frame_top / 2)) click --repeat 2 --delay 60 1
+# A person's restore or maximise through the title bar: a double click on
+# its middle; under Window Maker, whose double click shades the window, the
+# first item of its window menu (Unmaximize or Maximize), which the right
+# button held on the title opens just below the title.
+toggle_maximised() {  # window manager, window, name of the screenshot of the menu
+  frame_of "$2"
+  local x=$(((frame_x + frame_r) / 2))
+  if [ "$1" = wmaker ]; then
+    xdotool mousemove "$x" $((frame_y + frame_top / 2)) mousedown 3
+    sleep 0.3
+    shot "$3"
+    xdotool mousemove "$x" $((frame_y + frame_top + 10)) sleep 0.2 mouseup 3
+  else
+    xdotool mousemove "$x" $((frame_y + frame_top / 2)) click --repeat 2 --delay 60 1
+  fi
 }
 
-# The main window under the window manager in use: it fills the screen, a
-# double click on its title restores it and another maximises it again, and
-# the window manager offers to maximise it in both states.
+# The main window under the window manager in use: it fills the screen, the
+# title bar restores it and maximises it again, and the window manager
+# offers to maximise it in both states.
 restore_and_maximise_again() {
   step "restore the main window and maximise it again ($1)"
   wait_until 5 offers_maximise "$main" || fail "$1 does not offer to maximise the maximised main window: $(allowed_actions "$main")"
-  double_click_title "$main"
-  wait_until 5 restored "$main" || fail "a double click on the title did not restore the main window under $1"
+  toggle_maximised "$1" "$main" "window-menu-maximised-$1"
+  wait_until 5 restored "$main" || fail "the title bar did not restore the main window under $1"
   shot "restored-$1"
   wait_until 5 offers_maximise "$main" || fail "$1 does not offer to maximise the restored main window: $(allowed_actions "$main")"
-  double_click_title "$main"
-  wait_until 5 covers_screen "$main" || fail "a double click on the title did not maximise the main window again under $1"
+  toggle_maximised "$1" "$main" "window-menu-restored-$1"
+  wait_until 5 covers_screen "$main" || fail "the title bar did not maximise the main window again under $1"
   shot "maximised-again-$1"
 }
 
@@ -457,7 +490,7 @@ close_by_window_manager
 # again, Exit.
 sed -i 's/^Plugged=0/Plugged=1/' "$folder/OstrelUsb.ini"
 echo plug > "$folder/OstrelUsb.plug"
-for wm in openbox icewm metacity; do
+for wm in openbox icewm metacity wmaker; do
   if ! command -v "$wm" > /dev/null; then
     fail "$wm is missing (make deps installs it)"
   fi

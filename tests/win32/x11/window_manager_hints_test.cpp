@@ -2,8 +2,10 @@
 // server (an Xvfb of the test's own; skipped with a message where none is
 // installed): the Motif functions and decorations and the size hints in the
 // normal and the maximised state, kept when Qt (or anyone) rewrites them;
-// and under each window manager that is installed (openbox, icewm,
-// metacity), what it offers and how the window answers its requests.
+// under each window manager that is installed (openbox, icewm, metacity,
+// Window Maker), what it offers and how the window answers its requests;
+// and under a window manager that grants only half of the maximised state,
+// how often the layer asks again and that it leaves the person's own doing.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,17 +20,21 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
 #include "platform/win32/application.h"
 #include "platform/win32/cwnd.h"
 #include "platform/win32/window_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,9 +53,17 @@ std::string FindProgram(const char* name) {
   return "";
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int keepFd = -1) {
+// The program runs in a process group of its own, so that Stop ends what it
+// starts as well (Window Maker runs its window manager as a child).
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int keepFd = -1,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const pid_t pid = fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    if (pid > 0) setpgid(pid, pid);  // before Stop may need it, whichever runs first
+    return pid;
+  }
+  setpgid(0, 0);
+  for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -61,14 +75,15 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
   _exit(127);
 }
 
+// Asked to end, then ended: what stays of the group after its first process
+// ended is killed (Window Maker's own process may hang in its exit, holding
+// the X server grabbed).
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
-  kill(pid, SIGTERM);
+  kill(-pid, SIGTERM);
   for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(20000);
-  if (waitpid(pid, nullptr, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+  kill(-pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
   pid = 0;
 }
 
@@ -223,6 +238,18 @@ void RequestSize(const QWidget* w, int width, int height) {
   xcb_flush(c);
 }
 
+// The X server holds both halves of the maximised state.
+bool MaximisedOnServer(const QWidget* w) {
+  const std::vector<std::uint32_t> state = Property(w, Atom("_NET_WM_STATE"));
+  const auto has = [&](const char* name) { return std::find(state.begin(), state.end(), Atom(name)) != state.end(); };
+  return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+// Maximised, the window with the window manager's frame over the work area.
+bool FillsWorkArea(const QWidget* w) {
+  return w->isMaximized() && MaximisedOnServer(w) &&
+         w->frameGeometry().contains(QGuiApplication::primaryScreen()->availableGeometry());
+}
+
 bool Has(const std::vector<std::string>& actions, const char* name) {
   return std::find(actions.begin(), actions.end(), std::string("_NET_WM_ACTION_") + name) != actions.end();
 }
@@ -310,8 +337,15 @@ class UnderWindowManager : public X11Test, public ::testing::WithParamInterface<
     const std::string program = FindProgram(GetParam());
     if (program.empty()) GTEST_SKIP() << GetParam() << " is not installed (make deps installs it)";
     std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
     if (std::string(GetParam()) == "metacity") args = {"--replace"};
-    wm_ = Spawn(program, args);
+    if (std::string(GetParam()) == "wmaker") {
+      // It makes its defaults in a home of its own, and shows only windows.
+      ASSERT_TRUE(home_.Ok());
+      env = {{"HOME", home_.path()}};
+      args = {"--no-dock", "--no-clip", "--no-autolaunch"};
+    }
+    wm_ = Spawn(program, args, -1, env);
     ASSERT_TRUE(PumpUntil([] { return qv::win32::PlatformMaximises(); }, 10000)) << GetParam() << " did not start";
     PumpFor(300);
   }
@@ -321,6 +355,7 @@ class UnderWindowManager : public X11Test, public ::testing::WithParamInterface<
     PumpUntil([] { return !qv::win32::PlatformMaximises(); }, 3000);
   }
   pid_t wm_ = 0;
+  qv::TempFolder home_;
 };
 
 TEST_P(UnderWindowManager, AFixedDialogStaysFixed) {
@@ -368,8 +403,7 @@ TEST_P(UnderWindowManager, TheMainWindowCanBeMaximisedAgainAndAgain) {
   // The host holds what lies inside the window manager's frame: 621 x 432
   // less the dialog frame (3) and the caption (19).
   const QSize normal(615, 407);
-  ASSERT_TRUE(PumpUntil([&] { return host->isMaximized() && host->frameGeometry().width() >= area.width(); }))
-      << GetParam() << ": not maximised at first";
+  ASSERT_TRUE(PumpUntil([&] { return FillsWorkArea(host); })) << GetParam() << ": not maximised at first";
   for (int round = 0; round < 2; ++round) {
     EXPECT_TRUE(PumpUntil([&] { return Has(AllowedActions(host), "MAXIMIZE_VERT"); }))
         << GetParam() << ": no maximise offered while maximised";
@@ -377,6 +411,7 @@ TEST_P(UnderWindowManager, TheMainWindowCanBeMaximisedAgainAndAgain) {
     EXPECT_TRUE(PumpUntil([&] { return !host->isMaximized() && host->size() == normal; }))
         << GetParam() << ": not restored, " << host->width() << "x" << host->height();
     PumpFor(300);
+    EXPECT_FALSE(MaximisedOnServer(host)) << GetParam() << ": the restore was undone";
     EXPECT_TRUE(PumpUntil([&] {
       const auto a = AllowedActions(host);
       return Has(a, "MAXIMIZE_VERT") && Has(a, "MAXIMIZE_HORZ");
@@ -389,15 +424,189 @@ TEST_P(UnderWindowManager, TheMainWindowCanBeMaximisedAgainAndAgain) {
     PumpFor(600);
     EXPECT_TRUE(PumpUntil([&] { return host->size() == normal; })) << GetParam() << ": resized";
     RequestMaximise(host, true);
-    EXPECT_TRUE(PumpUntil([&] { return host->isMaximized() && host->frameGeometry().width() >= area.width(); }))
-        << GetParam() << ": not maximised again";
+    EXPECT_TRUE(PumpUntil([&] { return FillsWorkArea(host); })) << GetParam() << ": not maximised again";
     w.GetWindowRect(&r);
     EXPECT_GE(r.Width(), area.width()) << GetParam();
   }
   w.DestroyWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(Installed, UnderWindowManager, ::testing::Values("openbox", "icewm", "metacity"),
+INSTANTIATE_TEST_SUITE_P(Installed, UnderWindowManager, ::testing::Values("openbox", "icewm", "metacity", "wmaker"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A window manager of the kind that grants one half of the maximised state
+// (as Window Maker does with the state a window is mapped in): a window
+// mapped maximised, and each request to maximise it, are left with only
+// _NET_WM_STATE_MAXIMIZED_HORZ. It neither frames nor places windows. Its
+// own connection and thread answer at once, whatever the test's thread does.
+class HalfMaximisingManager {
+ public:
+  // What the person does through the window manager at the first request,
+  // before the window manager answers it.
+  enum class Person { Nothing, Restores, Moves, Resizes };
+
+  explicit HalfMaximisingManager(Person person) : person_(person), c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    check_ = xcb_generate_id(c_);
+    xcb_create_window(c_, 0, check_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                      nullptr);
+    for (xcb_window_t w : {check_, root_})
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Intern("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
+                          &check_);
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c_);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~HalfMaximisingManager() {
+    if (thread_.joinable()) {
+      // A message to its own window (sent to its creator) ends the thread.
+      xcb_client_message_event_t e{};
+      e.response_type = XCB_CLIENT_MESSAGE;
+      e.format = 32;
+      e.window = check_;
+      e.type = quit_;
+      xcb_send_event(c_, 0, check_, 0, reinterpret_cast<const char*>(&e));
+      xcb_flush(c_);
+      thread_.join();
+      xcb_delete_property(c_, root_, Intern("_NET_SUPPORTING_WM_CHECK"));
+      xcb_destroy_window(c_, check_);
+      xcb_flush(c_);
+    }
+    xcb_disconnect(c_);
+  }
+  HalfMaximisingManager(const HalfMaximisingManager&) = delete;
+  HalfMaximisingManager& operator=(const HalfMaximisingManager&) = delete;
+
+  bool Running() const { return thread_.joinable(); }
+  int Requests() const { return requests_.load(); }
+  // Every request so far: add both halves, from a pager.
+  bool RequestsAsAPager() const { return !odd_.load(); }
+
+ private:
+  xcb_atom_t Intern(const char* name) {
+    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    std::free(r);
+    return a;
+  }
+
+  void Run() {
+    bool quit = false;
+    while (!quit) {
+      xcb_generic_event_t* e = xcb_wait_for_event(c_);
+      if (!e) return;
+      const auto type = e->response_type & 0x7F;
+      if (type == XCB_MAP_NOTIFY) {
+        const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window;
+        if (!StateOf(w).empty()) GrantHalf(w);
+      } else if (type == XCB_CLIENT_MESSAGE) {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        quit = m->type == quit_;
+        if (m->type == state_ && AboutMaximising(m->data.data32)) Answer(*m);
+      }
+      std::free(e);
+    }
+  }
+
+  std::vector<std::uint32_t> StateOf(xcb_window_t w) {
+    std::vector<std::uint32_t> items;
+    auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state_, XCB_ATOM_ATOM, 0, 16), nullptr);
+    if (r && r->format == 32) {
+      const auto* p = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+      items.assign(p, p + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return items;
+  }
+  bool AboutMaximising(const std::uint32_t* d) const {
+    return d[1] == vert_ || d[1] == horz_ || d[2] == vert_ || d[2] == horz_;
+  }
+
+  void Answer(const xcb_client_message_event_t& m) {
+    const std::uint32_t* d = m.data.data32;
+    const bool both = (d[1] == vert_ && d[2] == horz_) || (d[1] == horz_ && d[2] == vert_);
+    if (d[0] != 1 || !both || d[3] != 2) odd_ = true;  // _NET_WM_STATE_ADD, a pager
+    if (++requests_ == 1 && person_ != Person::Nothing) return PersonActs(m.window);
+    GrantHalf(m.window);
+  }
+  void GrantHalf(xcb_window_t w) {
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, state_, XCB_ATOM_ATOM, 32, 1, &horz_);
+    xcb_flush(c_);
+  }
+  void PersonActs(xcb_window_t w) {
+    if (person_ == Person::Restores) {
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, state_, XCB_ATOM_ATOM, 32, 0, nullptr);
+    } else if (auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr)) {
+      if (person_ == Person::Moves) {
+        const std::uint32_t at[2] = {static_cast<std::uint32_t>(g->x), static_cast<std::uint32_t>(g->y + 40)};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+      } else {
+        const std::uint32_t size[2] = {g->width - 60u, g->height - 40u};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+      }
+      std::free(g);
+    }
+    xcb_flush(c_);
+  }
+
+  const Person person_;
+  xcb_connection_t* const c_;
+  xcb_window_t root_ = 0, check_ = 0;
+  const xcb_atom_t quit_ = Intern("QV_TEST_QUIT"), state_ = Intern("_NET_WM_STATE");
+  const xcb_atom_t horz_ = Intern("_NET_WM_STATE_MAXIMIZED_HORZ"), vert_ = Intern("_NET_WM_STATE_MAXIMIZED_VERT");
+  std::atomic<int> requests_{0};
+  std::atomic<bool> odd_{false};
+  std::thread thread_;
+};
+
+// The halves of the maximised state that the X server holds, by name.
+std::string MaximisedHalves(const QWidget* w) {
+  const std::vector<std::uint32_t> state = Property(w, Atom("_NET_WM_STATE"));
+  std::string halves;
+  for (const char* half : {"HORZ", "VERT"})
+    if (std::find(state.begin(), state.end(), Atom(("_NET_WM_STATE_MAXIMIZED_" + std::string(half)).c_str())) !=
+        state.end())
+      halves += halves.empty() ? half : std::string(" ") + half;
+  return halves;
+}
+
+// A main window shown maximised under a window manager that grants it only
+// in part is asked for again, a few times, as a pager asks; what the person
+// does through the window manager meanwhile is never undone.
+TEST_F(X11Test, AMaximiseGrantedInPartIsAskedForAgainAFewTimesAndNeverAgainstThePerson) {
+  using Person = HalfMaximisingManager::Person;
+  struct Case {
+    const char* name;
+    Person person;
+    DWORD style;
+    int requests;
+    const char* halvesAfter;
+  } cases[] = {
+      {"nobody acts", Person::Nothing, kMainWindow, 3, "HORZ"},
+      {"the person restores", Person::Restores, kMainWindow, 1, ""},
+      {"the person moves", Person::Moves, kMainWindow, 1, "HORZ"},
+      {"the person resizes", Person::Resizes, kMainWindow | WS_THICKFRAME, 1, "HORZ"},
+  };
+  for (const Case& c : cases) {
+    HalfMaximisingManager wm(c.person);
+    ASSERT_TRUE(wm.Running()) << c.name;
+    ASSERT_TRUE(PumpUntil([] { return qv::win32::PlatformMaximises(); })) << c.name;
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, c.name, c.style, CRect(3, 22, 624, 454), nullptr, 0)) << c.name;
+    w.ShowWindow(SW_MAXIMIZE);
+    QWidget* host = TopLevelWidget(c.name);
+    ASSERT_NE(host, nullptr) << c.name;
+    EXPECT_TRUE(PumpUntil([&] { return wm.Requests() >= c.requests; }, 10000)) << c.name;
+    // Time for the requests that must not come.
+    PumpFor(1500);
+    EXPECT_EQ(wm.Requests(), c.requests) << c.name;
+    EXPECT_TRUE(wm.RequestsAsAPager()) << c.name << ": not _NET_WM_STATE_ADD of both halves from a pager";
+    EXPECT_EQ(MaximisedHalves(host), c.halvesAfter) << c.name;
+    EXPECT_TRUE(host->isVisible()) << c.name;
+    w.DestroyWindow();
+  }
+}
 
 }  // namespace
