@@ -282,9 +282,10 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
       {"K55 at its edge", serial(Serial::kK55), 0x300 + 32, 0x1FFE0, "m_pCOMBase::Init Fail!"},
       {"K55 past it", serial(Serial::kK55), 0x300 + 32, 0x1FFE1,
        "Address Range Fail! 0x1FFE1 + 0x20 > 0x20000"},
-      {"W24A at its edge", serial(Serial::kW24A), 1024, 0xFFFFFC00, "m_pCOMBase::Init Fail!"},
-      {"W24A past it", serial(Serial::kW24A), 1024, 0xFFFFFC01,
-       "Address Range Fail! 0xFFFFFC01 + 0x400 > 0x100000000"},
+      // 32-bit device addresses that carry the flash base 0x90000.
+      {"W24A at its edge", serial(Serial::kW24A), 1024, 0xFFF6FC00, "m_pCOMBase::Init Fail!"},
+      {"W24A past it", serial(Serial::kW24A), 1024, 0xFFF6FC01,
+       "Address Range Fail! 0xFFF6FC01 + 0x400 > 0xFFF70000"},
       {"128-byte I2C at its edge", bridge(false), 128, 0xFF80, ""},
       {"128-byte I2C past it", bridge(false), 128, 0xFF81, "Address Range Fail! 0xFF81 + 0x80 > 0x10000"},
       {"7T0 at its edge", bridge(true), 1024, 0xF6FC00, ""},
@@ -303,6 +304,57 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
     EXPECT_FALSE(engine.m_nInterface == 0 ? worker.UpdateOverCom() : worker.UpdateOverUsb());
     const std::vector<std::string> log = engine.Entries();
     EXPECT_EQ(log.empty() ? std::string() : log.front(), c.firstLog);
+  }
+}
+
+// The W24A family sends its addresses with 0x90000 added: a start from
+// 0xFFF70000 on would wrap round to device address 0 and erase the bottom of
+// the flash. Such a job fails before any frame with failure code 0 and the
+// range in the run log; one whose last page ends at the edge reaches the
+// chip with its own, unwrapped addresses.
+TEST(AddressSpace, AW24aStartThatWouldWrapRoundIsRefusedBeforeTheErase) {
+  struct Case {
+    const char* name;
+    u32 start;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"at the flash base below 2^32", 0xFFF70000, "Address Range Fail! 0xFFF70000 + 0x400 > 0xFFF70000"},
+      {"the last page of 32 bits", 0xFFFFFC00, "Address Range Fail! 0xFFFFFC00 + 0x400 > 0xFFF70000"},
+      {"the last page that fits", 0xFFF6FC00, nullptr},
+  };
+  qv::ScopedVirtualClock clock;  // the chip refuses an erase beyond its flash eight times
+  ProgramFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingEngine engine(folder.Path());
+    RecordingOwner owner;
+    auto chip = MakeChip(Serial::kW24A);
+    std::vector<u32> erased;  // the device addresses of the erase frames
+    int frames = 0;
+    chip->SetFrameObserver([&](const std::vector<BYTE>& frame) {
+      ++frames;
+      if (frame.size() >= 8 && frame[2] == 0x12) {
+        erased.push_back(static_cast<u32>(frame[4] | frame[5] << 8 | frame[6] << 16 | static_cast<u32>(frame[7]) << 24));
+      }
+    });
+    auto port = std::make_unique<qv::FakeSerialPort>();
+    Attach(*port, *chip);
+    engine.m_nInterface = 0;
+    engine.m_pCOMBase = MakeBackEnd(Serial::kW24A, std::move(port));
+    engine.m_pInterface = engine.m_pCOMBase;
+    COnlineUpdateThread worker(&owner);
+    ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", Pattern(1024)).c_str(), c.start, FALSE, 0));
+    EXPECT_FALSE(worker.UpdateOverCom());
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(frames, 0);
+      EXPECT_EQ(owner.Codes(), Codes{kProgressStart});
+      EXPECT_EQ(engine.Entries(), std::vector<std::string>{c.refusal});
+    } else {
+      ASSERT_FALSE(erased.empty());
+      EXPECT_EQ(erased.front(), 0xFFFFFC00u);
+      for (const std::string& e : engine.Entries()) EXPECT_EQ(e.find("Address Range"), std::string::npos) << e;
+    }
   }
 }
 
