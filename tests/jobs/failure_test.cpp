@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "isp/bridge_device.h"
 #include "isp/online_com_update_thread.h"
@@ -246,6 +250,44 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   engine.m_pCOMBase = nullptr;
   engine.m_pInterface = nullptr;
   delete chip.release();
+}
+
+// A command-line job has no window that listens for the board, yet a board
+// pulled out through the plug file, as a person does it under a running
+// program, fails the job as a board pulled through the library does (the
+// verify of the page in flight), never "Updating...100%".
+TEST(DownloadFailures, ABoardPulledThroughThePlugFileFailsTheJob) {
+  qv::ScopedVirtualClock clock;
+  ProgramFolder folder;
+  RecordingEngine engine(folder.Path());
+  RecordingOwner owner;
+  ostrelusb::Configure({true, {qv::sim::ChipFamily::k7T0, 64, 0x5D}});
+  g_BridgeDevice.SetHandle(nullptr);
+  ASSERT_EQ(ostrelusb::RegisteredWindow(), nullptr);
+  COnlineComUpdateThread worker(&owner);
+  worker.SetJob(IcTypeOf(I2c::k7T0), folder.WriteFile("fw.bin", Pattern(1024 * 8)).c_str(), 5, 0, 0, 9600, 0,
+                kDefaultPassword);
+  ASSERT_EQ(worker.GetJobFlag(), 1u);
+  bool pulled = false;
+  owner.onPost = [&](WPARAM stage, LPARAM value) {
+    if (pulled || stage != kProgressUpdating || value <= 10) return;
+    pulled = true;
+    folder.WriteFile(ostrelusb::kPlugFileName, {'u', 'n', 'p', 'l', 'u', 'g', '\n'});
+    // The job goes on once the board's thread has seen the file; the bound
+    // only keeps a broken build from hanging.
+    for (int i = 0; i < 2000 && ostrelusb::IsPlugged(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  EXPECT_FALSE(worker.UpdateOverUsb());
+  EXPECT_TRUE(pulled);
+  EXPECT_FALSE(ostrelusb::IsPlugged());
+  const Codes codes = owner.Codes();
+  EXPECT_EQ(Codes(codes.begin(), codes.begin() + std::min<long>(4, static_cast<long>(codes.size()))), kUsbPages);
+  EXPECT_EQ(codes.back(), kProgressVerifyError);
+  const Stages posts = owner.Posts();
+  EXPECT_EQ(std::count(posts.begin(), posts.end(), Stage(kProgressUpdating, 100)), 0);
+  EXPECT_EQ(owner.CloseShown(), 1);
+  std::remove(folder.File(ostrelusb::kPlugFileName).c_str());
+  ostrelusb::Configure({});
 }
 
 // Each family's address space, as far as its frames reach: a job whose last
