@@ -31,9 +31,9 @@ BOOL CFile::Open(const char* path, UINT flags) {
   const bool truncate = (flags & modeCreate) && !(flags & modeNoTruncate);
   // Only a regular file opens: a FIFO would hold the open up for ever, and
   // a device or a folder is no file to log to or to measure. A read-only file
-  // is not written, for root too, as Windows refuses to write one.
-  // A write goes only through links that may be followed for one, and the
-  // open then follows none, so that no link put there meanwhile counts.
+  // is not written, for root too, as Windows refuses to write one. A write
+  // goes only through links that may be followed for one (write_path.h), and
+  // the open then follows none, so that no link put there meanwhile counts.
   const bool writes = (o & (O_WRONLY | O_RDWR)) != 0;
   std::string target = path;
   if (writes) {

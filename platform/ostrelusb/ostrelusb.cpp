@@ -74,11 +74,10 @@ PlugFileWatcher& Watcher() {
 // The library, with the plug file watched from its first use on: the plug
 // state governs every transfer, whether or not a window listens.
 Library& Lib() {
-  static const bool watching = [] {
+  [[maybe_unused]] static const bool watching = [] {
     Watcher().Start(PlugFilePath, kPlugFilePeriodMs, ChangePlug);
     return true;
   }();
-  (void)watching;
   return State();
 }
 
