@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/dlg_download.h"
 #include "isp/engine.h"
@@ -18,11 +19,26 @@ bool Is(const char* text, const char* lower, const char* upper) {
   return std::strcmp(text, lower) == 0 || std::strcmp(text, upper) == 0;
 }
 
+// A "c" or "i" value, logged as it is read.
+void TakeName(const char* value, BOOL cut, CString* name, BOOL* nameCut) {
+  *name = value;
+  *nameCut = cut;
+  Engine().WriteLog(value);
+}
+
+// The refusal of a job whose value did not fit its slot, in the run log.
+void LogTooLong(const char* what) {
+  CString text;
+  text.Format("%s Too Long! More than %d characters, no job", what, CMyCommandLineInfo::kSlotRoom - 1);
+  Engine().WriteLog(text);
+}
+
 }  // namespace
 
 void CMyCommandLineInfo::ParseParam(const char* param, BOOL, BOOL) {
   if (m_nCount >= kSlots) return;
-  qv::CopyBoundedText(param, m_szParam[m_nCount], sizeof m_szParam[m_nCount]);
+  const std::string_view text(param);
+  m_bCut[m_nCount] = qv::CopyBoundedText(text, m_szParam[m_nCount], sizeof m_szParam[m_nCount]) < text.size();
   ++m_nCount;
 }
 
@@ -45,12 +61,11 @@ DownloadCommand ParseDownloadCommand(const CMyCommandLineInfo& info) {
       continue;
     }
     const char* value = i + 1 < count ? info.GetSlot(i + 1) : "";
+    const BOOL cut = i + 1 < count ? info.IsCut(i + 1) : FALSE;
     if (Is(sw, "c", "C")) {
-      command.icType = value;
-      Engine().WriteLog(value);
+      TakeName(value, cut, &command.icType, &command.icTypeCut);
     } else if (Is(sw, "i", "I")) {
-      command.imagePath = value;
-      Engine().WriteLog(value);
+      TakeName(value, cut, &command.imagePath, &command.imagePathCut);
     } else if (Is(sw, "a", "A")) {
       command.startAddress = static_cast<u32>(std::atoi(value));
     } else if (Is(sw, "p", "P")) {
@@ -71,5 +86,8 @@ void RunCommandLineMode(const CMyCommandLineInfo& info) {
   const DownloadCommand command = ParseDownloadCommand(info);
   CDlgDownload dlg(command.icType, command.imagePath, command.startAddress, command.baudRate,
                    command.skip, command.password, nullptr);
+  if (command.icTypeCut) LogTooLong("IC Type");
+  if (command.imagePathCut) LogTooLong("Image Path");
+  if (command.icTypeCut || command.imagePathCut) dlg.RefuseJob();
   dlg.DoModal();
 }

@@ -22,9 +22,12 @@ class CMyCommandLineInfo : public CCommandLineInfo {
 
   int GetCount() const { return m_nCount; }
   const char* GetSlot(int i) const { return m_szParam[i]; }
+  // TRUE when the parameter was longer than its slot and holds only its start.
+  BOOL IsCut(int i) const { return m_bCut[i] ? TRUE : FALSE; }
 
  private:
   char m_szParam[kSlots][kSlotRoom] = {};
+  bool m_bCut[kSlots] = {};
   int m_nCount = 0;
 };
 
@@ -36,6 +39,11 @@ struct DownloadCommand {
   u32 baudRate = 9600;
   u32 skip = 0;
   u32 password = 0;
+  // The later "c" or "i" value was longer than its slot: its start may name
+  // another section or file, so the job is refused as for an image that does
+  // not open.
+  BOOL icTypeCut = FALSE;
+  BOOL imagePathCut = FALSE;
 };
 
 // One of "c", "C", "i", "I", "a", "A", "p", "P", "b", "B", "pwd", "PWD".
@@ -43,10 +51,11 @@ BOOL IsDownloadSwitch(const char* text);
 
 // Reads the slots as switch and value pairs; an unrecognised slot is skipped
 // alone, a switch in the last slot has an empty value. Every "c" and "i"
-// value is written to the run log, in order, as it is read.
+// value is written to the run log, in order, as it is read. The numbers keep
+// their cut: a cut number names no other file or section.
 DownloadCommand ParseDownloadCommand(const CMyCommandLineInfo& info);
 
 
 // Runs the job of the command line in the download dialog and returns when
-// the dialog has closed.
+// the dialog has closed; a cut "c" or "i" value queues no job and logs why.
 void RunCommandLineMode(const CMyCommandLineInfo& info);

@@ -29,6 +29,9 @@ class CDlgDownload : public CDialogEx, public CJobOwner {
   void ShowCloseButton() override;
 
   COnlineComUpdateThread* GetWorker() const { return m_pUpdateThread; }
+  // Before DoModal: the dialog shows the name only, as for an image that does
+  // not open, and no job is queued.
+  void RefuseJob() { m_bJobRefused = TRUE; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -57,4 +60,5 @@ class CDlgDownload : public CDialogEx, public CJobOwner {
   CString m_strIcType;
   COnlineComUpdateThread* m_pUpdateThread = nullptr;
   CButton m_btnClose;
+  BOOL m_bJobRefused = FALSE;
 };

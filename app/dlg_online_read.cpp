@@ -137,7 +137,7 @@ LRESULT CDlgOnlineRead::OnReadProgress(WPARAM code, LPARAM value) {
     // The code has room for 16 bits of length only: the whole read is the reader's.
     if (m_pHexView != nullptr) {
       m_pHexView->SetData(m_reader.Data(), m_reader.Size());
-      m_bHasReadData = TRUE;
+      m_bHasReadData = m_reader.Size() > 0 ? TRUE : FALSE;
     }
     return 0;
   }

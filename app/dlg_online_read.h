@@ -55,7 +55,8 @@ class CDlgOnlineRead : public CDialogEx, public CReadOwner {
   CEditEx m_editPassword;
   CBrush m_brBack;
   CHexFileView* m_pHexView = nullptr;
-  // TRUE once a read has reached the view: only then can a save fail.
+  // TRUE while the view holds the bytes of a read: only then can a save
+  // fail (a read of 0 bytes leaves the view empty).
   BOOL m_bHasReadData = FALSE;
   COnlineReadThread m_reader{this};
 };

@@ -74,10 +74,11 @@ ReadCheck CheckReadRequest(ReadArea area, const CString& fromText, const CString
       break;
     }
   }
-  // A flash that leaves nothing to read has no All Area either. A size that
-  // the request's count cannot hold, or addresses beyond the back end's
-  // frames, would wrap round into a read of something else.
-  if (size <= 0 || size > INT_MAX) return ReadCheck::kTooBig;
+  // A usable flash of 0 reads nothing, and says nothing. A negative one (a
+  // boot loader larger than the flash), a size that the request's count
+  // cannot hold, or addresses beyond the back end's frames would wrap round
+  // into a read of something else.
+  if (size < 0 || size > INT_MAX) return ReadCheck::kTooBig;
   if (static_cast<unsigned long long>(request->start) + static_cast<unsigned long long>(size) > reachBytes) {
     return ReadCheck::kTooBig;
   }

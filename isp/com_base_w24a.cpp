@@ -18,7 +18,6 @@ constexpr BYTE kCmdImageCrc = 0x16;
 // The W24A bootloader acknowledges the first bracket command with 0x00.
 constexpr int kStatusPrepared = 0x00;
 
-constexpr u32 kFlashBase = 0x90000;
 constexpr u32 kPageBytes = 1024;
 constexpr u32 kChunkBytes = 128;
 constexpr int kTries = 8;

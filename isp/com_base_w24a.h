@@ -12,8 +12,11 @@ class CCOMBaseW24A : public CCOMBase {
   BOOL ProceseBeforeEraseAndWrite() override;
   BOOL ProcessAfterEraseAndWrite() override;
   int GetPageSize() override { return 1024; }
-  // 32-bit addresses.
-  unsigned long long GetAddressSpaceSize() override { return 1ull << 32; }
+  // 32-bit device addresses with the flash base added: a job address from
+  // 2^32 - kFlashBase on would wrap round to the bottom of the flash.
+  unsigned long long GetAddressSpaceSize() override { return (1ull << 32) - kFlashBase; }
+
+  static constexpr u32 kFlashBase = 0x90000;
 
   BOOL AutoBautRateDetect() override;
   int SendEraseCmd(u32 start, u32 size) override;

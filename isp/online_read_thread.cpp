@@ -43,7 +43,7 @@ COnlineReadThread::COnlineReadThread(CReadOwner* owner) : m_pOwner(owner) {}
 COnlineReadThread::~COnlineReadThread() { Stop(true, 5000); }
 
 BOOL COnlineReadThread::SetRequest(const CReadRequest& request) {
-  if (IsReading() || request.size <= 0) return FALSE;
+  if (IsReading() || request.size < 0) return FALSE;
   try {
     m_buffer.assign(static_cast<size_t>(request.size), 0);
   } catch (const std::bad_alloc&) {

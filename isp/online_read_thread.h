@@ -40,8 +40,10 @@ class COnlineReadThread : public CWorkerThread {
   explicit COnlineReadThread(CReadOwner* owner);
   ~COnlineReadThread() override;
 
-  // Hands a read to the reader. FALSE, changing nothing, while a read is
-  // pending or running (its buffer is in use) or when the buffer cannot be had.
+  // Hands a read to the reader (of 0 bytes too: the chip is still entered
+  // and the page told of an empty read). FALSE, changing nothing, while a
+  // read is pending or running (its buffer is in use) or when the buffer
+  // cannot be had.
   BOOL SetRequest(const CReadRequest& request);
   // TRUE from SetRequest until the read has ended, with or without success.
   bool IsReading() const { return GetJobFlag() != 0; }

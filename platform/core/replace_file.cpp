@@ -9,9 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 
 #include "platform/core/regular_file.h"
+#include "platform/core/write_path.h"
 
 namespace qv {
 
@@ -35,21 +36,18 @@ namespace {
 
 // The file that a replace of given writes: the file a link names, so that a
 // settings file kept elsewhere through a link stays linked. Empty when given
-// may not be replaced: a link that names nothing, something that is no
-// regular file, or a file whose mode bits forbid writing.
+// may not be replaced: a link that may not be followed or names nothing,
+// something that is no regular file, or a file whose mode bits forbid writing.
 std::string ReplaceTarget(const std::string& given) {
   struct stat link {};
   const bool exists = ::lstat(given.c_str(), &link) == 0;
   if (!exists && errno != ENOENT) return {};
-  std::string path = given;
-  if (char* real = ::realpath(given.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  } else if (exists) {
-    return {};  // a dangling link or a loop: replacing it would drop the link
-  }
+  const std::optional<std::string> followed = FollowLinksForWriting(given);
+  if (!followed) return {};
+  const std::string& path = *followed;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? path : std::string();
+  // A dangling link: replacing it would drop the link.
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT && !exists ? path : std::string();
   if (!S_ISREG(st.st_mode) || !ModeAllowsWriting(path, st)) return {};
   return path;
 }

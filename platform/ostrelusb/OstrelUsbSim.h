@@ -27,9 +27,10 @@ inline constexpr const char* kConfigFileName = "OstrelUsb.ini";
 BoardConfig LoadBoardConfig(const std::string& iniPath);
 
 // The plug file of the program folder: its first word, "plug" or "unplug",
-// is the state the board takes, looked at every kPlugFilePeriodMs by the
-// board's own thread once a window has registered (so that a person or a
-// script can plug and unplug the board under a running program):
+// is the state the board takes, read at the library's first use and looked
+// at every kPlugFilePeriodMs from then on by the board's own thread, whether
+// or not a window has registered (so that a person or a script can plug and
+// unplug the board under a running program, a command-line job's too):
 //   echo unplug > OstrelUsb.plug; sleep 1; echo plug > OstrelUsb.plug
 inline constexpr const char* kPlugFileName = "OstrelUsb.plug";
 inline constexpr unsigned kPlugFilePeriodMs = 100;

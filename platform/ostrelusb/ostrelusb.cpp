@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/program_folder.h"
@@ -44,17 +46,39 @@ class Library {
   }
 };
 
-Library& Lib() {
-  static Library library(LoadBoardConfig(qv::ProgramFolder() + "/" + kConfigFileName));
+std::string PlugFilePath() { return qv::ProgramFolder() + "/" + kPlugFileName; }
+
+// The configuration file's board, plugged in or out as the plug file says
+// when there is one.
+BoardConfig FirstBoard() {
+  BoardConfig config = LoadBoardConfig(qv::ProgramFolder() + "/" + kConfigFileName);
+  if (const std::optional<bool> plug = ReadPlugFile(PlugFilePath())) config.plugged = *plug;
+  return config;
+}
+
+void ChangePlug(bool plug);
+
+Library& State() {
+  static Library library(FirstBoard());
   return library;
 }
 
 // Made after the library, so that it is ended (and its thread joined) before
 // the library goes.
 PlugFileWatcher& Watcher() {
-  Lib();
+  State();
   static PlugFileWatcher watcher;
   return watcher;
+}
+
+// The library, with the plug file watched from its first use on: the plug
+// state governs every transfer, whether or not a window listens.
+Library& Lib() {
+  [[maybe_unused]] static const bool watching = [] {
+    Watcher().Start(PlugFilePath, kPlugFilePeriodMs, ChangePlug);
+    return true;
+  }();
+  return State();
 }
 
 // Runs fn on the board when the handle is the open one.
@@ -333,22 +357,9 @@ int QV_IIC_IO(QV_HANDLE handle, const unsigned char* writeBuffer, unsigned int w
 
 void RegisterNotification(void* hwnd, struct QvKernelHandle* const* events) {
   auto& lib = ostrelusb::Lib();
-  {
-    std::lock_guard<std::mutex> guard(lib.lock);
-    lib.hwnd = hwnd;
-    lib.events = events ? std::array<HANDLE, 2>{events[0], events[1]} : std::array<HANDLE, 2>{};
-  }
-  if (hwnd == nullptr) return;
-  // The board follows the plug file while a window listens.
-  ostrelusb::Watcher().Start([] { return qv::ProgramFolder() + "/" + ostrelusb::kPlugFileName; },
-                             ostrelusb::kPlugFilePeriodMs, [](bool plug) {
-                               if (ostrelusb::RegisteredWindow() == nullptr) return;
-                               if (plug) {
-                                 ostrelusb::Plug();
-                               } else {
-                                 ostrelusb::Unplug();
-                               }
-                             });
+  std::lock_guard<std::mutex> guard(lib.lock);
+  lib.hwnd = hwnd;
+  lib.events = events ? std::array<HANDLE, 2>{events[0], events[1]} : std::array<HANDLE, 2>{};
 }
 
 }  // extern "C"

@@ -12,6 +12,8 @@ namespace {
 
 QApplication* g_app = nullptr;
 
+// Suites and benchmarks that draw windows without a display; the program
+// itself is told when it has none (display_check.h).
 void ChooseHeadlessPlatform() {
   if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -24,11 +26,8 @@ constexpr DWORD kSliceMs = 2;
 }  // namespace
 
 QApplication& InitApplication(int& argc, char** argv) {
-  if (!g_app) {
-    ChooseHeadlessPlatform();
-    // Lives to the end of the process: windows may outlast any scope.
-    g_app = new QApplication(argc, argv);
-  }
+  // Lives to the end of the process: windows may outlast any scope.
+  if (!g_app) g_app = new QApplication(argc, argv);
   return *g_app;
 }
 
@@ -36,6 +35,7 @@ QApplication& Application() {
   static int argc = 1;
   static char name[] = "qvtptool";
   static char* argv[] = {name, nullptr};
+  if (!g_app) ChooseHeadlessPlatform();
   return InitApplication(argc, argv);
 }
 

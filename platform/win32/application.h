@@ -11,8 +11,9 @@ class QApplication;
 namespace qv {
 
 // The one QApplication of the process, made on first use (without a display it
-// runs on the offscreen platform). The program may make it first with its own
-// arguments through InitApplication.
+// runs on the offscreen platform, for suites and benchmarks). The program
+// makes it first with its own arguments through InitApplication, which takes
+// the platform as Qt finds it.
 QApplication& Application();
 QApplication& InitApplication(int& argc, char** argv);
 

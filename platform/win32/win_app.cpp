@@ -1,9 +1,12 @@
 #include "platform/win32/win_app.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <string>
 
 #include "platform/win32/application.h"
 #include "platform/win32/devices/device_broadcast.h"
+#include "platform/win32/display_check.h"
 #include "platform/win32/dialog/message_box.h"
 
 namespace {
@@ -79,6 +82,12 @@ int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
   app->SetCommandLine(argc, argv);
+  // Said at once and ended, rather than windows nobody sees or an abort in Qt.
+  const std::string missing = qv::win32::MissingDisplay();
+  if (!missing.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argc > 0 ? BaseName(argv[0]).GetString() : "", missing.c_str());
+    return 1;
+  }
   // Qt sees the program's name only: the parameters are the application's.
   static int hostArgc = 1;
   qv::InitApplication(hostArgc, argv);

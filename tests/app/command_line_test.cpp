@@ -52,6 +52,37 @@ TEST(CommandLine, TenSlotsOf254Characters) {
   EXPECT_EQ(std::string(info.GetSlot(3)), std::string(254, 'x'));
   EXPECT_EQ(std::string(info.GetSlot(4)), std::string(254, 'y'));
   EXPECT_EQ(std::string(info.GetSlot(9)), "p9");  // the eleventh is dropped
+  EXPECT_TRUE(info.IsCut(3));
+  EXPECT_FALSE(info.IsCut(4));
+}
+
+// Only an IC type or image path longer than its slot refuses the job: its
+// start could name another section or file. A cut number names nothing; a
+// later value of the same switch wins, fit or not.
+TEST(CommandLine, ACutTypeOrPathRefusesTheJob) {
+  struct CutCase {
+    const char* what;
+    Args args;
+    bool icTypeCut, imagePathCut;
+  };
+  const std::string fits(254, 'f');
+  const std::string tooLong(255, 'l');
+  const CutCase cases[] = {
+      {"a path that fits", {"-i", fits}, false, false},
+      {"a path one character too long", {"-i", tooLong}, false, true},
+      {"a type too long", {"-c", tooLong, "-i", "fw.bin"}, true, false},
+      {"a later path that fits", {"-i", tooLong, "-i", "fw.bin"}, false, false},
+      {"a number too long", {"-a", std::string(300, '1'), "-pwd", tooLong, "-b", tooLong}, false, false},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    qv::RecordingEngine engine;
+    CMyCommandLineInfo info;
+    Parse(c.args, info);
+    const DownloadCommand job = ParseDownloadCommand(info);
+    EXPECT_EQ(job.icTypeCut != FALSE, c.icTypeCut);
+    EXPECT_EQ(job.imagePathCut != FALSE, c.imagePathCut);
+  }
 }
 
 TEST(CommandLine, NoParametersFillNoSlot) {

@@ -181,6 +181,75 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"I2C7T0", Target::k7T0, "T7T0", 1024 * 2 + 9, 0}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// A value longer than the command line's 254-character slot is never cut
+// into another name: a long image path whose first 254 characters name a
+// decoy file, or a long IC type whose start is another type's section, gets
+// no job at all (the dialog shows the name only, as for an image that does
+// not open), nothing reaches the chip, and the run log says why.
+TEST_F(Download, AValueLongerThanItsSlotNamesNothingElse) {
+  const Bytes decoy = Pattern(1024, 8);
+  // The decoy stands at the cut of the long path: its own path is 254 characters.
+  const std::string decoyPath = folder_.Path() + "/" + std::string(254 - folder_.Path().size() - 1, 'd');
+  ASSERT_EQ(decoyPath.size(), 254u);
+  WriteFile(decoyPath.substr(folder_.Path().size() + 1), decoy);
+  const std::string longPath = decoyPath + std::string(4000 - decoyPath.size(), 'x');
+  // A type of 300 characters whose first 254 are another 7T0 type's section.
+  const std::string cutType(254, 'T');
+  const std::string longType = cutType + std::string(46, 'L');
+  WriteConfig(std::string(kConfig) + "[" + cutType + "]\r\nCOM=FALSE\r\nUSE_QV7T0_USBISP=TRUE\r\nSLAVE_ADDRESS=70\r\n");
+  struct Case {
+    const char* what;
+    std::string icType, image, shownName, logged;
+  };
+  const Case cases[] = {
+      {"a long image path", "T7T0", longPath, decoyPath, "Image Path Too Long! More than 254 characters, no job"},
+      {"a long IC type", longType, decoyPath, decoyPath, "IC Type Too Long! More than 254 characters, no job"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ostrelusb::Configure({true, {qv::sim::ChipFamily::k7T0, 64, 0x70}});
+    const Bytes blank = ostrelusb::ReadFlash();
+    auto app = std::make_unique<CTaravikApp>();
+    const char* argv[] = {"taravik", "-c", c.icType.c_str(), "-i", c.image.c_str()};
+    app->SetCommandLine(5, argv);
+    Seen seen;
+    int ticks = 0;
+    {
+      Operator op([&](HWND d) {
+        if (d == nullptr || GetDlgItem(d, IDC_DOWNLOAD_CLOSE) == nullptr) return false;
+        // Long enough for a job to have begun, had one been queued.
+        if (++ticks < 30) return false;
+        seen.closeShown = IsWindowVisible(GetDlgItem(d, IDC_DOWNLOAD_CLOSE)) != FALSE;
+        seen.name = ItemText(d, IDC_DOWNLOAD_NAME);
+        seen.size = ItemText(d, IDC_DOWNLOAD_SIZE);
+        seen.progress = ItemText(d, IDC_DOWNLOAD_PROGRESS);
+        if (seen.closeShown) {
+          Click(d, IDC_DOWNLOAD_CLOSE);
+          return true;
+        }
+        // Without a job Esc ends the dialog; a running job refuses it until
+        // it ends and shows Close.
+        SetFocus(d);
+        qv::PressKey(VK_ESCAPE);
+        return false;
+      });
+      EXPECT_FALSE(app->InitInstance());
+    }
+    app->ExitInstance();
+    app.reset();
+    SetEngine(&theApp);
+    EXPECT_EQ(seen.name, "Name: " + c.shownName);
+    EXPECT_EQ(seen.size, "Size:");
+    EXPECT_EQ(seen.progress, "");
+    EXPECT_FALSE(seen.closeShown);
+    EXPECT_TRUE(ostrelusb::Transfers().empty());
+    EXPECT_EQ(ostrelusb::ReadFlash(), blank);
+    const std::string log = folder_.Folder().Get("Log/Runlog.txt");
+    EXPECT_NE(log.find("\r\n" + c.logged + "\r\n"), std::string::npos) << log;
+  }
+  ostrelusb::Configure({});
+}
+
 // A generic chip at COM1 and an image of 100 pages for it: a job long enough
 // to act on while it runs.
 class DownloadDialog : public app_test::DialogTest {

@@ -46,7 +46,10 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
-TEST_F(BridgeTest, TheBoardFollowsThePlugFileWhileAWindowListens) {
+// The plug file governs the board from the library's first use on, whether
+// or not a window listens (a command-line job has none); only a window that
+// listens is told of the changes, from the board's own thread.
+TEST_F(BridgeTest, TheBoardFollowsThePlugFileWhetherOrNotAWindowListens) {
   qv::TempFolder folder;
   qv::SetProgramFolderForTesting(folder.path());
   UseBoard(qv::sim::ChipFamily::k7T0, /*open=*/true);
@@ -58,16 +61,24 @@ TEST_F(BridgeTest, TheBoardFollowsThePlugFileWhileAWindowListens) {
     heard.push_back(event);
     threads.push_back(std::this_thread::get_id());
   });
-  // Nobody listens: the file is left alone.
+  unsigned count = 9;
+  // Nobody listens: the board goes all the same, and the open handle with it.
   folder.Put("OstrelUsb.plug", "unplug\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(3 * ostrelusb::kPlugFilePeriodMs));
-  EXPECT_TRUE(ostrelusb::IsPlugged());
+  EXPECT_TRUE(Eventually([] { return !ostrelusb::IsPlugged(); }));
+  EXPECT_EQ(g_BridgeDevice.BoardIoCtrl(0), QV_ERR_BAD_HANDLE);
+  EXPECT_EQ(QV_GetNumDevices(&count), QV_OK);
+  EXPECT_EQ(count, 0u);
+  folder.Put("OstrelUsb.plug", "plug\n");
+  EXPECT_TRUE(Eventually([] { return ostrelusb::IsPlugged(); }));
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_TRUE(heard.empty());
+  }
 
   int window = 0;
   RegisterNotification(&window, nullptr);
+  folder.Put("OstrelUsb.plug", "unplug\n");
   EXPECT_TRUE(Eventually([] { return !ostrelusb::IsPlugged(); }));
-  // The open handle went with the board.
-  unsigned count = 9;
   EXPECT_EQ(QV_GetNumDevices(&count), QV_OK);
   EXPECT_EQ(count, 0u);
   folder.Put("OstrelUsb.plug", "plug\n");
@@ -78,7 +89,7 @@ TEST_F(BridgeTest, TheBoardFollowsThePlugFileWhileAWindowListens) {
     // From the board's own thread.
     for (const std::thread::id& id : threads) EXPECT_NE(id, std::this_thread::get_id());
   }
-  ostrelusb::Configure({});  // no window any more: the file is not looked at
+  ostrelusb::Configure({});
   qv::SetProgramFolderForTesting("");
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "isp/bridge_device.h"
 #include "isp/online_com_update_thread.h"
@@ -248,6 +252,44 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   delete chip.release();
 }
 
+// A command-line job has no window that listens for the board, yet a board
+// pulled out through the plug file, as a person does it under a running
+// program, fails the job as a board pulled through the library does (the
+// verify of the page in flight), never "Updating...100%".
+TEST(DownloadFailures, ABoardPulledThroughThePlugFileFailsTheJob) {
+  qv::ScopedVirtualClock clock;
+  ProgramFolder folder;
+  RecordingEngine engine(folder.Path());
+  RecordingOwner owner;
+  ostrelusb::Configure({true, {qv::sim::ChipFamily::k7T0, 64, 0x5D}});
+  g_BridgeDevice.SetHandle(nullptr);
+  ASSERT_EQ(ostrelusb::RegisteredWindow(), nullptr);
+  COnlineComUpdateThread worker(&owner);
+  worker.SetJob(IcTypeOf(I2c::k7T0), folder.WriteFile("fw.bin", Pattern(1024 * 8)).c_str(), 5, 0, 0, 9600, 0,
+                kDefaultPassword);
+  ASSERT_EQ(worker.GetJobFlag(), 1u);
+  bool pulled = false;
+  owner.onPost = [&](WPARAM stage, LPARAM value) {
+    if (pulled || stage != kProgressUpdating || value <= 10) return;
+    pulled = true;
+    folder.WriteFile(ostrelusb::kPlugFileName, {'u', 'n', 'p', 'l', 'u', 'g', '\n'});
+    // The job goes on once the board's thread has seen the file; the bound
+    // only keeps a broken build from hanging.
+    for (int i = 0; i < 2000 && ostrelusb::IsPlugged(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  EXPECT_FALSE(worker.UpdateOverUsb());
+  EXPECT_TRUE(pulled);
+  EXPECT_FALSE(ostrelusb::IsPlugged());
+  const Codes codes = owner.Codes();
+  EXPECT_EQ(Codes(codes.begin(), codes.begin() + std::min<long>(4, static_cast<long>(codes.size()))), kUsbPages);
+  EXPECT_EQ(codes.back(), kProgressVerifyError);
+  const Stages posts = owner.Posts();
+  EXPECT_EQ(std::count(posts.begin(), posts.end(), Stage(kProgressUpdating, 100)), 0);
+  EXPECT_EQ(owner.CloseShown(), 1);
+  std::remove(folder.File(ostrelusb::kPlugFileName).c_str());
+  ostrelusb::Configure({});
+}
+
 // Each family's address space, as far as its frames reach: a job whose last
 // page ends at its edge gets past the check (and fails later, at a port that
 // does not open or a bridge that is not there), one a byte further fails
@@ -282,9 +324,10 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
       {"K55 at its edge", serial(Serial::kK55), 0x300 + 32, 0x1FFE0, "m_pCOMBase::Init Fail!"},
       {"K55 past it", serial(Serial::kK55), 0x300 + 32, 0x1FFE1,
        "Address Range Fail! 0x1FFE1 + 0x20 > 0x20000"},
-      {"W24A at its edge", serial(Serial::kW24A), 1024, 0xFFFFFC00, "m_pCOMBase::Init Fail!"},
-      {"W24A past it", serial(Serial::kW24A), 1024, 0xFFFFFC01,
-       "Address Range Fail! 0xFFFFFC01 + 0x400 > 0x100000000"},
+      // 32-bit device addresses that carry the flash base 0x90000.
+      {"W24A at its edge", serial(Serial::kW24A), 1024, 0xFFF6FC00, "m_pCOMBase::Init Fail!"},
+      {"W24A past it", serial(Serial::kW24A), 1024, 0xFFF6FC01,
+       "Address Range Fail! 0xFFF6FC01 + 0x400 > 0xFFF70000"},
       {"128-byte I2C at its edge", bridge(false), 128, 0xFF80, ""},
       {"128-byte I2C past it", bridge(false), 128, 0xFF81, "Address Range Fail! 0xFF81 + 0x80 > 0x10000"},
       {"7T0 at its edge", bridge(true), 1024, 0xF6FC00, ""},
@@ -303,6 +346,57 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
     EXPECT_FALSE(engine.m_nInterface == 0 ? worker.UpdateOverCom() : worker.UpdateOverUsb());
     const std::vector<std::string> log = engine.Entries();
     EXPECT_EQ(log.empty() ? std::string() : log.front(), c.firstLog);
+  }
+}
+
+// The W24A family sends its addresses with 0x90000 added: a start from
+// 0xFFF70000 on would wrap round to device address 0 and erase the bottom of
+// the flash. Such a job fails before any frame with failure code 0 and the
+// range in the run log; one whose last page ends at the edge reaches the
+// chip with its own, unwrapped addresses.
+TEST(AddressSpace, AW24aStartThatWouldWrapRoundIsRefusedBeforeTheErase) {
+  struct Case {
+    const char* name;
+    u32 start;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"at the flash base below 2^32", 0xFFF70000, "Address Range Fail! 0xFFF70000 + 0x400 > 0xFFF70000"},
+      {"the last page of 32 bits", 0xFFFFFC00, "Address Range Fail! 0xFFFFFC00 + 0x400 > 0xFFF70000"},
+      {"the last page that fits", 0xFFF6FC00, nullptr},
+  };
+  qv::ScopedVirtualClock clock;  // the chip refuses an erase beyond its flash eight times
+  ProgramFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingEngine engine(folder.Path());
+    RecordingOwner owner;
+    auto chip = MakeChip(Serial::kW24A);
+    std::vector<u32> erased;  // the device addresses of the erase frames
+    int frames = 0;
+    chip->SetFrameObserver([&](const std::vector<BYTE>& frame) {
+      ++frames;
+      if (frame.size() >= 8 && frame[2] == 0x12) {
+        erased.push_back(static_cast<u32>(frame[4] | frame[5] << 8 | frame[6] << 16 | static_cast<u32>(frame[7]) << 24));
+      }
+    });
+    auto port = std::make_unique<qv::FakeSerialPort>();
+    Attach(*port, *chip);
+    engine.m_nInterface = 0;
+    engine.m_pCOMBase = MakeBackEnd(Serial::kW24A, std::move(port));
+    engine.m_pInterface = engine.m_pCOMBase;
+    COnlineUpdateThread worker(&owner);
+    ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", Pattern(1024)).c_str(), c.start, FALSE, 0));
+    EXPECT_FALSE(worker.UpdateOverCom());
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(frames, 0);
+      EXPECT_EQ(owner.Codes(), Codes{kProgressStart});
+      EXPECT_EQ(engine.Entries(), std::vector<std::string>{c.refusal});
+    } else {
+      ASSERT_FALSE(erased.empty());
+      EXPECT_EQ(erased.front(), 0xFFFFFC00u);
+      for (const std::string& e : engine.Entries()) EXPECT_EQ(e.find("Address Range"), std::string::npos) << e;
+    }
   }
 }
 

@@ -212,7 +212,18 @@ TEST_F(UartReadVirtualTime, OneReadAtATime) {
   ASSERT_TRUE(reader_.SetRequest(Request(0, 64, 32)));
   EXPECT_FALSE(reader_.SetRequest(Request(0, 96, 32)));
   EXPECT_EQ(reader_.Size(), 64);
-  EXPECT_FALSE(COnlineReadThread(&page_).SetRequest(CReadRequest{0, 0, 0, ""}));
+  EXPECT_FALSE(COnlineReadThread(&page_).SetRequest(CReadRequest{0, -1, 0, ""}));
+}
+
+// A usable flash of 0: the chip is entered and unlocked as for any read, no
+// page is read, and the page hears of 0 bytes.
+TEST_F(UartReadVirtualTime, AReadOfNothingEntersTheChipAndReadsNoPage) {
+  ASSERT_TRUE(reader_.SetRequest(Request(0, 0, 32, "3B8E61C4")));
+  ASSERT_TRUE(reader_.ReadChipOverUart());
+  EXPECT_EQ(page_.Sends(), CompletedRead(0, 0, 10));
+  EXPECT_EQ(reader_.Size(), 0);
+  EXPECT_TRUE(chip_.Unlocked());
+  EXPECT_EQ(ReadFrames(), 0);
 }
 
 // The thread itself, in real time: small reads.

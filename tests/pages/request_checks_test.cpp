@@ -118,10 +118,17 @@ TEST(CheckReadRequest, AreasRangesAndPassword) {
   }
 }
 
-TEST(CheckReadRequest, NoUsableFlashLeavesNothingToRead) {
+// All Area on a usable flash of 0 is a read of 0 bytes, without a message;
+// a negative one (a boot loader larger than the flash) is too big, as it
+// would wrap round.
+TEST(CheckReadRequest, AZeroUsableFlashReadsNothingANegativeOneIsTooBig) {
   CCOMBaseK55 k55(std::make_unique<qv::FakeSerialPort>());
   CReadRequest request;
-  EXPECT_EQ(CheckReadRequest(ReadArea::kAll, "", "", "", 0, kK55Reach, k55, &request), ReadCheck::kTooBig);
+  EXPECT_EQ(CheckReadRequest(ReadArea::kAll, "", "", "3B8E61C4", 0, kK55Reach, k55, &request), ReadCheck::kOk);
+  EXPECT_EQ(request.start, 0u);
+  EXPECT_EQ(request.size, 0);
+  EXPECT_EQ(request.pages, 0);
+  EXPECT_EQ(request.password.str(), "3B8E61C4");
   EXPECT_EQ(CheckReadRequest(ReadArea::kAll, "", "", "", -4096, kK55Reach, k55, &request), ReadCheck::kTooBig);
 }
 

@@ -363,16 +363,19 @@ TEST_F(MainWindowTest, ComModeShowsTheBridgesStateAfterADeviceEventInThePortsCol
 }
 
 // The bridge board is no port: without a window registered with the library
-// (none is, in COM mode) pulling it out through the plug file tells the
-// window nothing; the system's next news of a serial adapter shows the
-// bridge's state.
+// (none is, in COM mode) the board follows the plug file all the same, but
+// pulling it out and plugging it in tells the window nothing; the system's
+// next news of a serial adapter shows the bridge's state.
 TEST_F(MainWindowTest, ComModeHearsNothingOfThePlugFileAlone) {
   qv::SetProgramFolderForTesting(folder_.Path());
   UseK55(false);
   Open();
   ASSERT_EQ(main_->m_dlgStatus.GetField(1).str(), "Device DisConnected");
   WriteFile(ostrelusb::kPlugFileName, {'u', 'n', 'p', 'l', 'u', 'g', '\n'});
-  // Three of the library's looks at the file, had anyone listened.
+  ASSERT_TRUE(PumpUntil([] { return !ostrelusb::IsPlugged(); }));
+  WriteFile(ostrelusb::kPlugFileName, {'p', 'l', 'u', 'g', '\n'});
+  ASSERT_TRUE(PumpUntil([] { return ostrelusb::IsPlugged(); }));
+  // Three more of the library's looks at the file: nobody was told.
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ostrelusb::kPlugFilePeriodMs));
     qv::PumpMessages();

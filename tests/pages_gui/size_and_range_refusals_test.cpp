@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@ class SizeAndRangeRefusals : public WritePageTest {
  protected:
   SizeAndRangeRefusals() {
     for (qv::sim::UartChip* chip : {static_cast<qv::sim::UartChip*>(&generic_), static_cast<qv::sim::UartChip*>(&k55_)}) {
-      chip->SetFrameObserver([this](const std::vector<BYTE>&) { ++framesAtTheChip_; });
+      chip->SetFrameObserver([this](const std::vector<BYTE>& frame) {
+        ++framesAtTheChip_;
+        commandsAtTheChip_.push_back(frame.size() > 2 ? frame[2] : 0);
+      });
     }
   }
 
@@ -34,6 +39,7 @@ class SizeAndRangeRefusals : public WritePageTest {
     Choose(type, flashK);
     boxes_.clear();
     framesAtTheChip_ = 0;
+    commandsAtTheChip_.clear();
   }
   void TypeInto(HWND edit, const char* text) {
     ::SetWindowTextA(edit, "");
@@ -46,6 +52,7 @@ class SizeAndRangeRefusals : public WritePageTest {
   HWND ReadItem(int id) const { return ::GetDlgItem(main_->m_dlgRead.m_hWnd, id); }
 
   int framesAtTheChip_ = 0;
+  std::vector<BYTE> commandsAtTheChip_;  // the command byte of each frame, in order
 };
 
 TEST_F(SizeAndRangeRefusals, TheReadPageRefusesWhatWouldWrapRound) {
@@ -83,6 +90,32 @@ TEST_F(SizeAndRangeRefusals, TheReadPageRefusesWhatWouldWrapRound) {
     EXPECT_EQ(TextOf(ReadItem(IDC_READ_PROGRESS)), "");
     Close();
   }
+}
+
+// A K55 type whose FLASH is 0 (or missing, which reads as 0) has 0 usable
+// bytes: All Area reads 0 bytes without a message. The chip is still entered
+// and given the password, the bar goes to 10% and 100% with no page read,
+// and the view stays empty, so Save writes nothing and says nothing.
+TEST_F(SizeAndRangeRefusals, AllAreaOnNoUsableFlashReadsNothingWithoutAMessage) {
+  OpenAs(BackEnd::kK55, "K55", 0);
+  ClickWithMouse(::GetDlgItem(main_->m_hWnd, IDC_MAIN_READ));
+  ASSERT_TRUE(::IsWindowVisible(main_->m_dlgRead.m_hWnd));
+  ClickWithMouse(ReadItem(IDC_READ_ALL_AREA));
+  ClickWithMouse(ReadItem(IDC_READ_READ));
+  ASSERT_TRUE(PumpUntil([&] { return !main_->m_dlgRead.IsReading(); }));
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  EXPECT_EQ(TextOf(ReadItem(IDC_READ_PROGRESS)), "Reading...100%");
+  const BYTE kPasswordCommand = 0x9A;
+  const BYTE kReadPageCommand = 0x83;
+  EXPECT_EQ(std::count(commandsAtTheChip_.begin(), commandsAtTheChip_.end(), kPasswordCommand), 1);
+  EXPECT_EQ(std::count(commandsAtTheChip_.begin(), commandsAtTheChip_.end(), kReadPageCommand), 0);
+
+  const std::string saved = File("read.bin");
+  qv::SetFileDialogHook([&](const qv::FileDialogCall&) { return std::optional<std::string>(saved); });
+  ClickWithMouse(ReadItem(IDC_READ_SAVE));
+  qv::SetFileDialogHook(nullptr);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 TEST_F(SizeAndRangeRefusals, AFlashSmallerThanTheBootLoaderLeavesZeroK) {

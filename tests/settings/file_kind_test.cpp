@@ -1,6 +1,9 @@
 // Settings files, images and the run log that are not plain files: every
 // reader and writer refuses a FIFO, a device and a folder at once and leaves it as it
 // was, follows a link to a regular file, and leaves a read-only file whole.
+// A writer follows a link only when it is the user's own or the folder
+// owner's: one that another user planted beside the settings leaves its
+// target whole.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,7 +34,19 @@ using qv::TempFolder;
 const char* const kNames[] = {"config.ini", "Appconfig.dat", "QvSel.inc", "image.bin", "Runlog.txt"};
 const std::string kIni = "[A]\r\nk=old\r\n";
 
-enum class Kind { kFifo, kDevice, kFolder, kLinkToFile, kLinkToDevice, kReadOnly };
+enum class Kind {
+  kFifo,
+  kDevice,
+  kFolder,
+  kLinkToFile,
+  kLinkToDevice,
+  kReadOnly,
+  kLinkOfAnotherUser,
+  kLinkOfTheFolderOwner,
+};
+
+// Nobody's uid: a user other than the one running the suite (root).
+constexpr uid_t kOtherUser = 65534;
 
 struct KindCase {
   const char* name;
@@ -67,6 +82,14 @@ class FileKinds : public ::testing::TestWithParam<KindCase> {
       case Kind::kReadOnly:
         dir_.Put(name, kIni);
         return ::chmod(path.c_str(), 0444) == 0;
+      case Kind::kLinkOfAnotherUser:
+      case Kind::kLinkOfTheFolderOwner:
+        // Giving a link away takes root.
+        if (::geteuid() != 0 || ::geteuid() == kOtherUser) return false;
+        dir_.Put("real-" + name, kIni);
+        fs::create_symlink("real-" + name, path);
+        if (::lchown(path.c_str(), kOtherUser, kOtherUser) != 0) return false;
+        return GetParam().kind == Kind::kLinkOfAnotherUser || ::chown(dir_.path().c_str(), kOtherUser, kOtherUser) == 0;
     }
     return false;
   }
@@ -91,11 +114,20 @@ class FileKinds : public ::testing::TestWithParam<KindCase> {
 };
 
 bool Refused(Kind k) { return k == Kind::kFifo || k == Kind::kDevice || k == Kind::kFolder || k == Kind::kLinkToDevice; }
+bool IsLink(Kind k) {
+  return k == Kind::kLinkToFile || k == Kind::kLinkToDevice || k == Kind::kLinkOfAnotherUser ||
+         k == Kind::kLinkOfTheFolderOwner;
+}
+// Links that a write may follow: the user's own, and the folder owner's.
+bool Writable(Kind k) { return k == Kind::kLinkToFile || k == Kind::kLinkOfTheFolderOwner; }
 
 TEST_P(FileKinds, EveryReaderAndWriterTreatsThemAsWindowsWould) {
   const Kind kind = GetParam().kind;
   for (const char* name : kNames) {
-    if (!Make(name)) GTEST_SKIP() << "cannot make a " << GetParam().name << " here";
+    if (!Make(name)) {
+      GTEST_SKIP() << "cannot make a " << GetParam().name << " here"
+                   << (IsLink(kind) ? " (a link of another user needs lchown, which needs root)" : "");
+    }
   }
   std::vector<std::string> before;
   for (const char* name : kNames) before.push_back(Snapshot(name));
@@ -106,7 +138,7 @@ TEST_P(FileKinds, EveryReaderAndWriterTreatsThemAsWindowsWould) {
   GetPrivateProfileStringA("A", "k", "dflt", value, sizeof value, ini.c_str());
   EXPECT_STREQ(value, Refused(kind) ? "dflt" : "old");
   // The record must be writable to be loaded: a read-only one is not, for root too.
-  EXPECT_EQ(LoadAppConfig(), kind == Kind::kLinkToFile ? TRUE : FALSE);
+  EXPECT_EQ(LoadAppConfig(), Writable(kind) ? TRUE : FALSE);
   EXPECT_EQ(ImageFileLength(dir_.File("image.bin").c_str()), Refused(kind) ? -1 : static_cast<long long>(kIni.size()));
   CJobImage image;
   EXPECT_EQ(image.Load(dir_.File("image.bin").c_str(), 0, 4, 128, 0), Refused(kind) ? FALSE : TRUE);
@@ -120,8 +152,9 @@ TEST_P(FileKinds, EveryReaderAndWriterTreatsThemAsWindowsWould) {
   EXPECT_EQ(probe.GetLength(), Refused(kind) ? 0u : kIni.size());
   probe.Close();
 
-  // Writes: only a link to a writable regular file is written, through the link.
-  const bool writable = kind == Kind::kLinkToFile;
+  // Writes: only a link that may be followed, to a writable regular file, is
+  // written, through the link.
+  const bool writable = Writable(kind);
   EXPECT_EQ(WritePrivateProfileStringA("A", "k", "new", ini.c_str()), writable ? TRUE : FALSE);
   EXPECT_EQ(SaveAppConfig(), writable ? TRUE : FALSE);
   EXPECT_EQ(qv::sim::SaveFlashFile(dir_.File("image.bin"), flash), writable);
@@ -142,7 +175,7 @@ TEST_P(FileKinds, EveryReaderAndWriterTreatsThemAsWindowsWould) {
   } else {
     for (size_t i = 0; i < std::size(kNames); ++i) EXPECT_EQ(Snapshot(kNames[i]), before[i]) << kNames[i];
   }
-  EXPECT_EQ(dir_.Count(), std::size(kNames) * (kind == Kind::kLinkToFile || kind == Kind::kLinkToDevice ? 2 : 1))
+  EXPECT_EQ(dir_.Count(), std::size(kNames) * (IsLink(kind) ? 2 : 1))
       << "a temporary file was left behind";
 }
 
@@ -151,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileKinds,
                                            KindCase{"Folder", Kind::kFolder},
                                            KindCase{"LinkToFile", Kind::kLinkToFile},
                                            KindCase{"LinkToDevice", Kind::kLinkToDevice},
-                                           KindCase{"ReadOnly", Kind::kReadOnly}),
+                                           KindCase{"ReadOnly", Kind::kReadOnly},
+                                           KindCase{"LinkOfAnotherUser", Kind::kLinkOfAnotherUser},
+                                           KindCase{"LinkOfTheFolderOwner", Kind::kLinkOfTheFolderOwner}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Root passes every permission check; an ordinary user meets the same

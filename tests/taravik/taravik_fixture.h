@@ -4,6 +4,7 @@
 // nothing else's lock is in the way. Every wait is bounded: a child that
 // hangs is killed and the test fails, it never hangs the suite.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -38,7 +39,14 @@ class Taravik : public ::testing::Test {
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    return ::posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!stderrPath_.empty()) {
+      ::posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    const bool started = ::posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    return started;
   }
 
   // Polls until done() holds (true) or the child ends or 20 s pass (false).
@@ -76,6 +84,7 @@ class Taravik : public ::testing::Test {
 
   pid_t pid_ = 0;
   int exitStatus_ = -1;  // of a child that ended by itself
+  std::string stderrPath_;  // the child's standard error goes there when set
   qv::TempFolder folder_;
   qv::TempFolder runtime_;
 };
