@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "isp/bridge_device.h"
+#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "isp/bridge_device.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
 #include "isp/qv_ic_7t0.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "isp/com_base.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "sim/uart_generic_chip.h"
 #include "sim/uart_k55_chip.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "isp/back_end_choice.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/com_base_w24a.h"

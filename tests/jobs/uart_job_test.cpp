@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "isp/com_base.h"
+#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
