@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
@@ -235,17 +236,12 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   EXPECT_EQ(Head(chip->Flash(), image.size()), image);
 
   // A page larger than the job's buffer: refused before any I/O.
-  HugePages huge(std::make_unique<qv::FakeSerialPort>());
-  delete engine.m_pCOMBase;
-  engine.m_pCOMBase = &huge;
-  engine.m_pInterface = &huge;
+  InstallEngineBackEnd({new HugePages(std::make_unique<qv::FakeSerialPort>()), nullptr}, engine);
   COnlineUpdateThread other(&owner);
   ASSERT_TRUE(other.SetJob(path.c_str(), 0, FALSE, 0));
   EXPECT_FALSE(other.UpdateOverCom());
   EXPECT_EQ(engine.Entries().back(), "Page Size 2048 Not Supported");
   EXPECT_EQ(owner.Enabled(), 3);
-  engine.m_pCOMBase = nullptr;
-  engine.m_pInterface = nullptr;
   delete chip.release();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
@@ -89,9 +90,7 @@ TEST_F(JobHandOver, AJobQueuedAsTheOwnerIsEnabledRuns) {
     EXPECT_EQ(owner.Posts(), both);
     EXPECT_EQ(owner.Repainted(), c.repaints);
     EXPECT_EQ(worker.GetJobFlag(), 0u);
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/online_update_thread.h"
@@ -91,9 +92,7 @@ TEST_F(WholeImageErase, ErasesEveryByteItWritesAndNothingElse) {
       ASSERT_EQ(flash[a], want) << "at 0x" << std::hex << a;
     }
     for (const std::string& e : engine_.Entries()) EXPECT_EQ(e.find("Fail"), std::string::npos) << e;
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
 }
 

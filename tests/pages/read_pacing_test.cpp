@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/online_read_thread.h"
@@ -67,11 +68,7 @@ std::vector<std::uint64_t> StepGaps(const std::vector<Heard>& heard, LPARAM firs
 class ReadPacing : public PagesTest {
  protected:
   ~ReadPacing() override {
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    delete g_pIcBase;
-    g_pIcBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
     engine_.m_nInterface = 0;
     g_BridgeDevice.SetHandle(nullptr);
     ostrelusb::Configure({});

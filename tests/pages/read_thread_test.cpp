@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/online_read_thread.h"
@@ -104,9 +105,7 @@ class UartReadTest : public PagesTest {
   }
   ~UartReadTest() override {
     reader_.Stop(true, 5000);
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
   // The read-page frames written so far.
   int ReadFrames() const {
@@ -252,8 +251,7 @@ class BridgeReadTest : public PagesTest {
     page_.reader = &reader_;
   }
   ~BridgeReadTest() override {
-    delete g_pIcBase;
-    g_pIcBase = nullptr;
+    DeleteEngineBackEnds();
     g_BridgeDevice.SetHandle(nullptr);
     ostrelusb::Configure({});
   }
@@ -293,8 +291,7 @@ TEST_F(BridgeReadTest, TheResetPulseHoldsTheLineLowThenLetsTheTargetSettle) {
     ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
     g_BridgeDevice.SetHandle(nullptr);
     ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-    delete g_pIcBase;
-    g_pIcBase = new CQvIcBase(0x70);
+    InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
     if (c.refusedLevel >= 0) ostrelusb::InjectFault({qv::sim::FaultTarget::kBoardIo, c.refusedLevel, 1});
     RecordingPage page;
     COnlineReadThread reader(&page);
