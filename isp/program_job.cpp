@@ -161,7 +161,6 @@ void CProgramJob::ProgramOverUsb(CQvIcBase& ic) {
     if (!TryStep([&] { return ic.WriteBlock(address, length, m_page) == 0; }, fullPage, kRetrySleepMs)) {
       Fail(kFailComm);
     }
-    // Pages are paced to at least 20 ms each, the post included.
     int p = 0;
     if (percent.Next(i, m_image.m_nPageCount, &p)) {
       const DWORD tick = GetTickCount();
