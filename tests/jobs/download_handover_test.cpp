@@ -110,8 +110,7 @@ TEST(WorkerSlices, AJobQueuedBeforeTheStartRunsAfterTheFirst500ms) {
   auto chip = MakeChip(Serial::kGeneric);
   auto owned = std::make_unique<qv::FakeSerialPort>();
   Attach(*owned, *chip);
-  engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(owned));
-  engine.m_pInterface = engine.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(owned)), nullptr}, engine);
   COnlineUpdateThread worker(&owner);
   ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", Pattern(128)).c_str(), 0, FALSE, 0));
   owner.SetOrigin(clock.NowMs());

@@ -51,8 +51,7 @@ TEST_P(UartFailures, EndTheJobWithTheirCodeAndLogText) {
   qv::FakeSerialPort& fake = *port;
   Attach(fake, *chip);
   c.fault(*chip, fake);
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(port)), nullptr}, engine_);
   COnlineUpdateThread worker(&owner_);
   const Bytes image = Pattern(chip->PageSize() * 4);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(c.family, image)).c_str(), c.start, FALSE,
@@ -133,9 +132,7 @@ TEST_P(UsbFailures, EndTheJobWithTheirCode) {
   g_BridgeDevice.SetHandle(nullptr);
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
   ASSERT_EQ(g_BridgeDevice.SetSlaveAddr(0x70), QV_OK);
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIc7T0(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIc7T0(0x70)}, engine_);
   GetParam().fault(owner_);
   COnlineUpdateThread worker(&owner_);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", Pattern(1024 * 8)).c_str(), 0, TRUE, 0));
@@ -215,8 +212,7 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   auto chip = MakeChip(Serial::kGeneric);
   auto port = std::make_unique<qv::FakeSerialPort>();
   Attach(*port, *chip);
-  engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(port));
-  engine.m_pInterface = engine.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(port)), nullptr}, engine);
   chip->SetStatusFor(0x97, 0x00);
   const Bytes image = Pattern(512, 4);
   const std::string path = folder.WriteFile("fw.bin", image);
@@ -261,15 +257,13 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
     return [family](RecordingEngine& engine) -> CCommonInterface* {
       auto port = std::make_unique<qv::FakeSerialPort>();
       port->FailOpen(true);
-      engine.m_nInterface = 0;
-      engine.m_pCOMBase = MakeBackEnd(family, std::move(port));
+      InstallEngineBackEnd({MakeBackEnd(family, std::move(port)), nullptr}, engine);
       return engine.m_pCOMBase;
     };
   };
   const auto bridge = [](bool qv7t0) {
     return [qv7t0](RecordingEngine& engine) -> CCommonInterface* {
-      engine.m_nInterface = 1;
-      g_pIcBase = qv7t0 ? new CQvIc7T0(0x70) : new CQvIcBase(0x70);
+      InstallEngineBackEnd({nullptr, qv7t0 ? new CQvIc7T0(0x70) : new CQvIcBase(0x70)}, engine);
       return g_pIcBase;
     };
   };

@@ -72,8 +72,7 @@ TEST_F(JobHandOver, AJobQueuedAsTheOwnerIsEnabledRuns) {
     auto port = std::make_unique<qv::FakeSerialPort>();
     Attach(*port, chip);
     port->FailOpen(!c.portOpens);
-    engine_.m_pCOMBase = new CCOMBase(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBase(std::move(port)), nullptr}, engine_);
     const std::string path = folder_.WriteFile("fw.bin", Pattern(256, 3));
     QueuingOwner owner;
     owner.imageLoaded = c.imageLoaded;

@@ -76,8 +76,7 @@ class ReadPacing : public PagesTest {
   void UseUart() {
     auto port = std::make_unique<qv::FakeSerialPort>();
     qv::Attach(*port, chip_);
-    engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
     engine_.m_nComPort = 8;
     engine_.m_nBaudRate = 38400;
     engine_.m_nEntryMethod = 2;
@@ -122,8 +121,7 @@ TEST_F(ReadPacing, APageWhoseReplyDidNotComeIsAskedAgain10MsAfterItsTimeOut) {
     chip_.Receive(frame);
     chip_.LineIdle();
   });
-  engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
   engine_.m_nComPort = 8;
   engine_.m_nBaudRate = 38400;
   engine_.m_nEntryMethod = 2;
@@ -136,9 +134,7 @@ TEST_F(ReadPacing, OverTheBridgeTheResetTakes570MsAndStepsAre15MsApart) {
   ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
   g_BridgeDevice.SetHandle(nullptr);
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIcBase(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)}, engine_);
   ASSERT_TRUE(reader_.SetRequest(CReadRequest{0, 128 * 4, 16, ""}));
   const std::uint64_t begun = qv::CurrentClock().NowMs();
   ASSERT_TRUE(reader_.ReadChipOverBridge());

@@ -95,8 +95,7 @@ class UartReadTest : public PagesTest {
     auto port = std::make_unique<qv::FakeSerialPort>();
     port_ = port.get();
     qv::Attach(*port_, chip_);
-    engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
     engine_.m_nComPort = 4;
     engine_.m_nBaudRate = 115200;
     engine_.m_nEntryMethod = TIMEOUT_ENTRY_METHOD;
@@ -264,7 +263,7 @@ class BridgeReadTest : public PagesTest {
 
 TEST_F(BridgeReadTest, ReadsIn128ByteStepsAfterAResetPulse) {
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  g_pIcBase = new CQvIcBase(0x70);
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
   ASSERT_TRUE(reader_.SetRequest(Request(0x80, 300, 32)));
   ASSERT_TRUE(reader_.ReadChipOverBridge());
   EXPECT_EQ(page_.Sends(), CompletedRead(300, 3, 0));
@@ -309,7 +308,7 @@ TEST_F(BridgeReadTest, TheResetPulseHoldsTheLineLowThenLetsTheTargetSettle) {
 }
 
 TEST_F(BridgeReadTest, NoBridgeOpenIsACommunicationError) {
-  g_pIcBase = new CQvIcBase();
+  InstallEngineBackEnd({nullptr, new CQvIcBase()});
   ASSERT_TRUE(reader_.SetRequest(Request(0, 128, 32)));
   EXPECT_FALSE(reader_.ReadChipOverBridge());
   EXPECT_EQ(page_.Sends(), (Sent{{kProgressReadError, 0}}));
@@ -317,7 +316,7 @@ TEST_F(BridgeReadTest, NoBridgeOpenIsACommunicationError) {
 
 TEST_F(BridgeReadTest, AnUnplugMidReadIsACommunicationError) {
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  g_pIcBase = new CQvIcBase(0x70);
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
   page_.onSend = [this](WPARAM) {
     if (page_.Sends().size() == 2) ostrelusb::Unplug();
   };

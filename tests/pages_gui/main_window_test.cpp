@@ -422,9 +422,7 @@ class UsbMainWindowTest : public MainWindowTest {
   UsbMainWindowTest() {
     g_AppConfig = kAppConfigInitial;
     ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
-    engine_.m_nInterface = 1;
-    g_pIcBase = new CQvIcBase(0x70);
-    engine_.m_pInterface = g_pIcBase;
+    InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)}, engine_);
     Choose("GEN", 64);
   }
 };
