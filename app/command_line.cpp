@@ -6,7 +6,7 @@
 
 #include "app/dlg_download.h"
 #include "isp/engine.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "platform/core/bounded_text.h"
 
 namespace {

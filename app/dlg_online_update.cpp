@@ -191,10 +191,9 @@ void CDlgOnlineUpdate::OnWrite() {
   // Pages beyond the back end's addresses would wrap onto the start of the
   // flash; the job would refuse them, but only into the run log. (A file
   // gone meanwhile is the job setter's to refuse.)
-  const long long length = ImageFileLength(path);
-  const long long imageSize = length - backEnd->GetFileHeaderSize() - backEnd->GetFileTrailerSize();
-  if (check == WriteCheck::kOk && length >= 0 &&
-      !ImageFitsAddressSpace(request.start, imageSize, backEnd->GetPageSize(), WriteJobAddressLimit())) {
+  const CImageSpan span = ImageSpanOf(path, *backEnd);
+  if (check == WriteCheck::kOk && span.fileLength >= 0 &&
+      !ImageFitsAddressSpace(request.start, span.size, backEnd->GetPageSize(), WriteJobAddressLimit())) {
     check = WriteCheck::kImageDoesNotFit;
   }
   if (check == WriteCheck::kBadPassword) {

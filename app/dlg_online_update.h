@@ -45,7 +45,6 @@ class CDlgOnlineUpdate : public CDialog, public CJobOwner {
   bool IsWritePending() const { return m_pUpdateThread != nullptr && m_pUpdateThread->GetJobFlag() != 0; }
   COnlineUpdateThread* GetWorker() const { return m_pUpdateThread; }
   CHexFileView* GetAppBinView() const { return m_pAppBinView; }
-  CHexFileView* GetFromChipView() const { return m_pFromChipView; }
 
   // CJobOwner, called from the worker's thread.
   void PostProgress(WPARAM stage, LPARAM value) override;

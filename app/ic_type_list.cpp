@@ -2,7 +2,6 @@
 
 #include "isp/config_keys.h"
 #include "isp/engine.h"
-#include "isp/online_com_update_thread.h"
 
 std::vector<CString> SplitIcTypeList(const CString& list) {
   std::vector<CString> items;
@@ -26,12 +25,23 @@ void ApplyIcTypePreset(const CString& icType, IcTypeChoice* choice) {
   choice->ramSizeK = ini.Read(cfg::kRam, icType);
   choice->flashSizeK = ini.Read(cfg::kFlash, icType);
   choice->partNo = ini.Read(cfg::kPartNo, icType);
-  choice->k55 = ReadUseK55UartIsp(icType) ? 1 : 0;
-  choice->w24a = ReadUseW24AUartIsp(icType) ? 1 : 0;
-  choice->interface = ReadComInterfaceFlag(icType) ? 0 : 1;
+  const CBackEndChoice family = ReadBackEndChoice(icType);
+  choice->k55 = family.k55 ? 1 : 0;
+  choice->w24a = family.w24a ? 1 : 0;
+  choice->interface = family.serial ? 0 : 1;
   choice->qv7t0 = 0;
   if (choice->interface == 1) {
-    choice->qv7t0 = ReadUseQv7T0UsbIsp(icType) ? 1 : 0;
-    choice->slaveAddress = ReadSlaveAddress(icType);
+    choice->qv7t0 = family.qv7t0 ? 1 : 0;
+    choice->slaveAddress = family.slaveAddress;
   }
+}
+
+CBackEndChoice IcTypeChoice::BackEnd() const {
+  CBackEndChoice backEnd;
+  backEnd.serial = interface == 0 ? TRUE : FALSE;
+  backEnd.k55 = k55 != 0 ? TRUE : FALSE;
+  backEnd.w24a = w24a != 0 ? TRUE : FALSE;
+  backEnd.qv7t0 = qv7t0 != 0 ? TRUE : FALSE;
+  backEnd.slaveAddress = slaveAddress;
+  return backEnd;
 }

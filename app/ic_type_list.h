@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "isp/back_end_choice.h"
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
 
@@ -31,6 +32,10 @@ struct IcTypeChoice {
   u32 w24a = 0;
   u32 qv7t0 = 0;
   u8 slaveAddress = 0;
+
+  // The back end the operator chose: the type's family over the interface
+  // of the last OK press, a USB chip made with the slave address.
+  CBackEndChoice BackEnd() const;
 };
 
 // Presets the choice from the type's section (its name, already trimmed) of

@@ -71,18 +71,7 @@ void CTaravikApp::AdoptIcTypeChoice(const IcTypeChoice& choice) {
   g_nFlashSizeK = choice.flashSizeK;
   g_nRamSizeK = choice.ramSizeK;
   qv::CopyBoundedText(choice.icType.GetString(), g_szIcType, sizeof g_szIcType);
-  CBackEndChoice flags;
-  flags.serial = choice.interface == 0 ? TRUE : FALSE;
-  flags.k55 = choice.k55 != 0 ? TRUE : FALSE;
-  flags.w24a = choice.w24a != 0 ? TRUE : FALSE;
-  flags.qv7t0 = choice.qv7t0 != 0 ? TRUE : FALSE;
-  flags.slaveAddress = choice.slaveAddress;
-  // Start-up has cleared all three pointers; the one not made stays null.
-  const CBackEnd backEnd = CreateBackEnd(flags);
-  m_pCOMBase = backEnd.com;
-  g_pIcBase = backEnd.ic;
-  m_pInterface = backEnd.Interface();
-  m_nInterface = choice.interface;
+  InstallEngineBackEnd(CreateBackEnd(choice.BackEnd()), *this);
   m_nComPort = choice.port;
   m_nBaudRate = choice.baudRate;
   m_nEntryMethod = choice.entryMethod;
@@ -107,13 +96,9 @@ void CTaravikApp::ConnectBackEnd() {
 }
 
 int CTaravikApp::ExitInstance() {
-  if (m_pCOMBase != nullptr) {
-    delete m_pCOMBase;
-    m_pCOMBase = nullptr;
-  }
-  if (g_pIcBase == nullptr) return CWinApp::ExitInstance();
-  delete g_pIcBase;
-  g_pIcBase = nullptr;
+  // Only a run that had a back end over the bridge closes the event, writes
+  // the settings record back and closes the log here.
+  if (!DeleteEngineBackEnds(*this)) return CWinApp::ExitInstance();
   CloseHandle(g_hDeviceResetEvent);
   g_hDeviceResetEvent = nullptr;
   SaveAppConfig();

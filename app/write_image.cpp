@@ -17,10 +17,9 @@ BYTE ImageByteSum(const CString& path) {
 CImageFile LoadImageFile(const CString& path, CCommonInterface& backEnd) {
   CImageFile out;
   // A folder or a device chosen as image is no regular file and never opens.
-  const long long length = ImageFileLength(path);
-  if (length < 0) return out;
-  const long long header = backEnd.GetFileHeaderSize();
-  const long long size = length - header - backEnd.GetFileTrailerSize();
+  const CImageSpan span = ImageSpanOf(path, backEnd);
+  if (span.fileLength < 0) return out;
+  const long long size = span.size;
   // A back end that reserves more than the flash has leaves room for
   // nothing, which the message then says: 0 K, not a size below 0.
   const long long limitKB = std::max(UsableFlashKB(backEnd), 0LL);
@@ -32,9 +31,9 @@ CImageFile LoadImageFile(const CString& path, CCommonInterface& backEnd) {
   }
   CJobImage image;
   // Fails too when the file shrank since its length was taken.
-  if (!image.Load(path, header, size, 1, 0)) return out;
+  if (!image.Load(path, span.offset, size, 1, 0)) return out;
   out.result = CImageFile::kLoaded;
-  out.fileLength = length;
+  out.fileLength = span.fileLength;
   out.image = std::move(image.m_buffer);
   out.byteSum = ImageByteSum(path);
   return out;

@@ -3,6 +3,7 @@
 #include "isp/com_base.h"
 #include "isp/com_base_k55.h"
 #include "isp/com_base_w24a.h"
+#include "isp/engine.h"
 #include "isp/qv_ic_7t0.h"
 #include "isp/qv_ic_base.h"
 
@@ -30,3 +31,28 @@ CBackEnd CreateBackEnd(const CBackEndChoice& choice) {
   }
   return made;
 }
+
+void InstallEngineBackEnd(const CBackEnd& made, CEngineContext& engine) {
+  DeleteEngineBackEnds(engine);
+  engine.m_nInterface = made.com != nullptr ? 0 : 1;
+  engine.m_pCOMBase = made.com;
+  g_pIcBase = made.ic;
+  engine.m_pInterface = made.Interface();
+}
+
+void InstallEngineBackEnd(const CBackEnd& made) { InstallEngineBackEnd(made, Engine()); }
+
+BOOL DeleteEngineBackEnds(CEngineContext& engine) {
+  CCommonInterface* com = engine.m_pCOMBase;
+  CCommonInterface* ic = g_pIcBase;
+  CCommonInterface* other = engine.m_pInterface;
+  delete com;
+  if (ic != com) delete ic;
+  if (other != com && other != ic) delete other;
+  engine.m_pCOMBase = nullptr;
+  engine.m_pInterface = nullptr;
+  g_pIcBase = nullptr;
+  return ic != nullptr ? TRUE : FALSE;
+}
+
+BOOL DeleteEngineBackEnds() { return DeleteEngineBackEnds(Engine()); }

@@ -1,26 +1,16 @@
 #pragma once
-// The back end of an IC type, made from the family flags of its section of
-// config.ini: for a serial type K55 before W24A before the generic protocol,
-// for a USB type 7T0 before the 128-byte family. Start-up takes the flags
-// from the IC type dialog, the download job from config.ini itself.
+// The back end of an IC type, made from its family flags: for a serial type
+// K55 before W24A before the generic protocol, for a USB type 7T0 before the
+// 128-byte family; and the engine's back end, installed in its pointers and
+// torn down.
 
+#include "isp/back_end_choice.h"
 #include "platform/core/wintypes.h"
 
 class CCommonInterface;
 class CCOMBase;
+class CEngineContext;
 class CQvIcBase;
-
-struct CBackEndChoice {
-  BOOL serial = TRUE;  // the "COM " flag: the serial port, else the bridge
-  BOOL k55 = FALSE;
-  BOOL w24a = FALSE;
-  BOOL qv7t0 = FALSE;
-  // The slave address a USB type's chip is made with. Without one the
-  // 128-byte family's chip hands the bridge nothing (the download job sets
-  // the address itself once the bridge is open); a 7T0 chip always gets it.
-  u8 slaveAddress = 0;
-  BOOL plainChipTakesAddress = TRUE;
-};
 
 // Which of the engine's pointers a new back end goes to; the other is null.
 struct CBackEnd {
@@ -31,3 +21,15 @@ struct CBackEnd {
 
 // A new back end for the choice, owned by the caller.
 CBackEnd CreateBackEnd(const CBackEndChoice& choice);
+
+// Deletes the back ends the engine held and gives it made, which it owns
+// from here on: m_pCOMBase or g_pIcBase, m_pInterface, and m_nInterface (0
+// for a serial back end, 1 for one over the bridge).
+void InstallEngineBackEnd(const CBackEnd& made, CEngineContext& engine);
+void InstallEngineBackEnd(const CBackEnd& made);  // the engine in force
+
+// Deletes the engine's back ends, the serial one first (each once:
+// m_pInterface is one of the others), and clears the three pointers. TRUE
+// when one of them was over the bridge.
+BOOL DeleteEngineBackEnds(CEngineContext& engine);
+BOOL DeleteEngineBackEnds();  // the engine in force

@@ -16,10 +16,8 @@ class CCOMBase : public CCommonInterface {
   CCOMBase(const CCOMBase&) = delete;
   CCOMBase& operator=(const CCOMBase&) = delete;
 
-  // Common operations that the generic protocol overrides.
   void ConvertPageByteOrder(BYTE* page, int length) override;
 
-  // Protocol operations of the serial back ends.
   virtual int WaitCmdStatus(BYTE command);
   virtual BOOL AutoBautRateDetect();
   virtual int SendEraseCmd(u32 start, u32 size);
@@ -29,10 +27,13 @@ class CCOMBase : public CCommonInterface {
   virtual int SendAllDataChecksumCmd(u32 start, const BYTE* image, u32 size);
   virtual int SendCmd99();
 
-  // Port layer.
+  // Opens COM<port> afresh (1 to 255) at baud, input flushed; callers
+  // compare the result with 1. The third argument is never read.
   BOOL Init(u32 port, u32 baud, u32 ignored, BOOL rtsEnable);
   void FlushInput();
   BOOL DoWriteDataBlockToCOM(const BYTE* data, u32 length, u32 timeoutMs);
+  // TRUE only when all *length bytes came within timeoutMs, counted once
+  // from the call.
   BOOL DoReadDataBlockFromCOM(BYTE* data, u32* length, u32 timeoutMs);
   BOOL IsOpen() const;
   void SetRts(BOOL high);

@@ -36,6 +36,14 @@ long long ImageFileLength(const CString& path) {
   return static_cast<long long>(st.st_size);
 }
 
+CImageSpan ImageSpanOf(const CString& path, CCommonInterface& backEnd) {
+  CImageSpan span;
+  span.fileLength = ImageFileLength(path);
+  span.offset = backEnd.GetFileHeaderSize();
+  span.size = span.fileLength - span.offset - backEnd.GetFileTrailerSize();
+  return span;
+}
+
 BOOL IsNothingToProgram(long long size) {
   if (size > 0) return FALSE;
   Engine().WriteLog(kNothingToProgramLog);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "isp/common_interface.h"
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
 
@@ -24,6 +25,15 @@ struct CJobImage {
 
 // The length of a regular file that opens for reading, -1 otherwise.
 long long ImageFileLength(const CString& path);
+
+// Where a family's image lies in its file: after the back end's header and
+// before its trailer.
+struct CImageSpan {
+  long long fileLength = -1;  // as ImageFileLength gives it
+  long long offset = 0;       // the header's bytes
+  long long size = 0;         // below 0 when the file is shorter than both
+};
+CImageSpan ImageSpanOf(const CString& path, CCommonInterface& backEnd);
 
 // TRUE, with a run-log entry that says why, when a job of size bytes would
 // program nothing: such a job is refused before it erases the chip.

@@ -1,10 +1,10 @@
 #include "isp/online_com_update_thread.h"
 
 #include "isp/app_config.h"
+#include "isp/back_end_choice.h"
 #include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
-#include "isp/config_keys.h"
 #include "isp/engine.h"
 #include "isp/program_job.h"
 #include "isp/progress.h"
@@ -16,43 +16,7 @@ namespace {
 
 constexpr int kPortTable = 128;
 
-CString ReadTypeKey(const ConfigTextKey& key, const CString& section) {
-  return CConfigIni(Engine().m_szAppDir).Read(key, section);
-}
-
 }  // namespace
-
-// Deletes the back ends the engine holds; m_pInterface is one of the others.
-void DeleteEngineBackEnds() {
-  CEngineContext& engine = Engine();
-  CCommonInterface* com = engine.m_pCOMBase;
-  CCommonInterface* ic = g_pIcBase;
-  CCommonInterface* other = engine.m_pInterface;
-  delete com;
-  if (ic != com) delete ic;
-  if (other != com && other != ic) delete other;
-  engine.m_pCOMBase = nullptr;
-  engine.m_pInterface = nullptr;
-  g_pIcBase = nullptr;
-}
-
-BOOL ReadComInterfaceFlag(const CString& section) { return IsExactTrue(ReadTypeKey(cfg::kCom, section)); }
-
-BOOL ReadUseK55UartIsp(const CString& section) {
-  return IsExactTrue(ReadTypeKey(cfg::kUseK55UartIsp, section));
-}
-
-BOOL ReadUseW24AUartIsp(const CString& section) {
-  return IsExactTrue(ReadTypeKey(cfg::kUseW24AUartIsp, section));
-}
-
-BOOL ReadUseQv7T0UsbIsp(const CString& section) {
-  return IsExactTrue(ReadTypeKey(cfg::kUseQv7T0UsbIsp, section));
-}
-
-BYTE ReadSlaveAddress(const CString& section) {
-  return static_cast<BYTE>(HexTextToInt(ReadTypeKey(cfg::kSlaveAddress, section)));
-}
 
 COnlineComUpdateThread::COnlineComUpdateThread(CJobOwner* owner)
     : m_pOwner(owner), m_portProbe([](u32 flags[128]) { return ProbeComPorts(flags, 0); }) {}
@@ -60,39 +24,27 @@ COnlineComUpdateThread::COnlineComUpdateThread(CJobOwner* owner)
 COnlineComUpdateThread::~COnlineComUpdateThread() { Stop(true, 2000); }
 
 void COnlineComUpdateThread::InstallBackEnd(const CString& section) {
-  DeleteEngineBackEnds();
-  CBackEndChoice flags;
-  flags.serial = ReadComInterfaceFlag(section);
-  flags.k55 = ReadUseK55UartIsp(section);
-  flags.w24a = ReadUseW24AUartIsp(section);
-  flags.qv7t0 = ReadUseQv7T0UsbIsp(section);
-  flags.slaveAddress = ReadSlaveAddress(section);
+  CBackEndChoice choice = ReadBackEndChoice(section);
   // The plain chip is made without an address, so nothing reaches the
   // bridge; the job sets one after opening it.
-  flags.plainChipTakesAddress = FALSE;
-  const CBackEnd backEnd = CreateBackEnd(flags);
-  CEngineContext& engine = Engine();
-  engine.m_nInterface = flags.serial ? 0 : 1;
-  engine.m_pCOMBase = backEnd.com;
-  g_pIcBase = backEnd.ic;
-  engine.m_pInterface = backEnd.Interface();
+  choice.plainChipTakesAddress = FALSE;
+  InstallEngineBackEnd(CreateBackEnd(choice));
 }
 
 BOOL COnlineComUpdateThread::LoadImage(int mode, u32 start, u32 end, u32 skip) {
   CCommonInterface& backEnd = *Engine().m_pInterface;
-  const long long length = ImageFileLength(m_strPath);
-  if (length < 0) return FALSE;
-  const long long header = backEnd.GetFileHeaderSize();
+  const CImageSpan span = ImageSpanOf(m_strPath, backEnd);
+  if (span.fileLength < 0) return FALSE;
   const int pageSize = backEnd.GetPageSize();
   if (mode == kModeWholeFile) {
-    const long long size = length - header - backEnd.GetFileTrailerSize() - skip;
+    const long long size = span.size - skip;
     if (IsNothingToProgram(size)) return FALSE;
-    return m_image.Load(m_strPath, header + skip, size, pageSize, start);
+    return m_image.Load(m_strPath, span.offset + skip, size, pageSize, start);
   }
   if (mode == kModeRange) {
     const long long size = static_cast<long long>(end) - start + 1;
     if (size <= 0) return FALSE;
-    return m_image.Load(m_strPath, header + start, size, pageSize, start);
+    return m_image.Load(m_strPath, span.offset + start, size, pageSize, start);
   }
   return FALSE;
 }
@@ -104,7 +56,6 @@ void COnlineComUpdateThread::SetJob(const CString& section, const CString& path,
   m_strPath = path;
   m_image.Release();
   if (!LoadImage(mode, start, end, skip)) return;
-  if (mode == kModeWholeFile) m_nSkip = skip;
   m_nBaudRate = baudRate;
   m_nPassword = password;
   RaiseJobFlag();

@@ -11,21 +11,6 @@
 #include "isp/program_worker.h"
 #include "platform/core/cstring.h"
 
-// The IC type's flags in <m_szAppDir>/config.ini; only exactly "TRUE" is TRUE.
-BOOL ReadComInterfaceFlag(const CString& section);  // "COM ", default "TRUE"
-BOOL ReadUseK55UartIsp(const CString& section);     // "USE_K55_UARTISP", default "FALSE"
-BOOL ReadUseW24AUartIsp(const CString& section);    // "USE_W24A_UARTISP", default "FALSE"
-BOOL ReadUseQv7T0UsbIsp(const CString& section);    // "USE_QV7T0_USBISP ", default "FALSE"
-// HexTextToInt of "SLAVE_ADDRESS" as a byte; the default "0X50" gives 0.
-BYTE ReadSlaveAddress(const CString& section);
-
-// Deletes the back ends that the engine's pointers and g_pIcBase hold (each
-// once; m_pInterface is one of the others) and clears the pointers.
-void DeleteEngineBackEnds();
-
-// The password of a command line that gives none: the one the pages preset.
-inline constexpr u32 kDefaultPassword = 0x3B8E61C4;
-
 class COnlineComUpdateThread : public CProgramWorker {
  public:
   // Fills flags[i] = 1 for each present port COM(i+1); returns the count.
@@ -51,9 +36,8 @@ class COnlineComUpdateThread : public CProgramWorker {
   // The port presence probe of the serial job; ProbeComPorts unless replaced.
   void SetPortProbe(PortProbe probe) { m_portProbe = std::move(probe); }
 
-  // The job's fields, as the setter stored them.
+  // The job's image, as the setter stored it.
   const CJobImage& Image() const { return m_image; }
-  u32 Skip() const { return m_nSkip; }
 
  private:
   // Deletes the engine's back ends and makes the IC type's in their place.
@@ -70,7 +54,6 @@ class COnlineComUpdateThread : public CProgramWorker {
   CString m_strSection;
   CString m_strPath;
   CJobImage m_image;
-  u32 m_nSkip = 0;
   u32 m_nPassword = 0;
   u32 m_nBaudRate = 0;
 };

@@ -7,6 +7,7 @@
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/engine.h"
+#include "isp/job_steps.h"
 #include "isp/progress.h"
 #include "isp/qv_ic_base.h"
 #include "isp/serial_entry.h"
@@ -14,15 +15,8 @@
 
 namespace {
 
-// A thrown failure code, caught by the read that threw it: code 21 tells
-// the page, code 0 tells nobody.
-struct CReadFailure {
-  int code;
-};
-
 constexpr DWORD kStepPauseMs = 15;
 constexpr DWORD kRetryPauseMs = 10;
-constexpr DWORD kPasswordSettleMs = 100;
 // The target's reset on the board's I/O line before a read: held low
 // 500 ms, then given 70 ms to come up.
 constexpr DWORD kResetLowMs = 500;
@@ -64,10 +58,10 @@ void COnlineReadThread::RunJob() {
 }
 
 BOOL COnlineReadThread::RunRead(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const CReadFailure& failure) {
-    if (failure.code == kFailLate) m_pOwner->SendProgress(kProgressReadError, 0);
+  // Code 21 tells the page, code 0 tells nobody.
+  const std::optional<int> failure = RunSteps(body);
+  if (failure) {
+    if (*failure == kFailLate) m_pOwner->SendProgress(kProgressReadError, 0);
     return FALSE;
   }
   m_pOwner->SendProgress(kProgressReading, 100);
@@ -78,24 +72,20 @@ BOOL COnlineReadThread::RunRead(const std::function<void()>& body) {
 }
 
 void COnlineReadThread::ReadInSteps(int step, int steps, const std::function<bool(u32, int)>& readStep,
-                                    const std::function<void(int)>& onFail) {
+                                    const char* failLog) {
   int remaining = m_request.size;
   for (int i = 0; i < steps && remaining > 0; ++i) {
     // A stop request ends the read between steps, telling nobody.
-    if (IsStopRequested()) throw CReadFailure{kFailSetup};
+    if (IsStopRequested()) FailStep(kFailSetup);
     const int offset = i * step;
     const u32 address = m_request.start + static_cast<u32>(offset);
     const int n = remaining > step ? step : remaining;
     const bool last = remaining <= step;
     remaining -= n;
-    bool ok = readStep(address, n);
-    if (!ok && !last) {
-      Sleep(kRetryPauseMs);
-      ok = readStep(address, n);
-    }
-    if (!ok) {
-      onFail(i);
-      throw CReadFailure{kFailLate};
+    if (!TryStep([&] { return readStep(address, n); }, !last, kRetryPauseMs)) {
+      CString text;
+      if (failLog != nullptr) text.Format(failLog, i + 1);
+      FailStep(kFailLate, text);
     }
     std::memcpy(m_buffer.data() + offset, m_byPageBuf, static_cast<size_t>(n));
     m_pOwner->SendProgress(kProgressReading, static_cast<LPARAM>(i * 90 / steps));
@@ -107,43 +97,35 @@ BOOL COnlineReadThread::ReadChipOverUart() {
   return RunRead([this] {
     CEngineContext& engine = Engine();
     CCOMBase* com = engine.m_pCOMBase;
-    if (com == nullptr) throw CReadFailure{kFailSetup};
+    if (com == nullptr) FailStep(kFailSetup);
     const int page = com->GetPageSize();
-    if (page <= 0 || page > kPageBufSize) throw CReadFailure{kFailSetup};
+    if (page <= 0 || page > kPageBufSize) FailStep(kFailSetup);
     m_pOwner->SendProgress(kProgressStart, 0);
     if (!EnterSerialBootloaderLogged(*com, engine.m_nComPort, engine.m_nBaudRate, engine.m_nEntryMethod)) {
-      throw CReadFailure{kFailSetup};
+      FailStep(kFailSetup);
     }
     if (com->IsPasswordRequired() && !m_request.password.IsEmpty()) {
-      if (com->SendKeyinPasswordCmd(HexTextToInt(m_request.password)) != kStatusAck) {
-        engine.WriteLog("SendKeyinPasswordCmd Fail!");
-        throw CReadFailure{kFailLate};
-      }
-      Sleep(kPasswordSettleMs);
+      SendPasswordStep(*com, HexTextToInt(m_request.password));
     }
     m_pOwner->SendProgress(kProgressReading, 10);
     // The last step also reads a whole page and keeps the bytes wanted.
     ReadInSteps(
         page, m_request.pages,
         [&](u32 address, int) { return com->SendReadPageCmd(address, m_byPageBuf) == kStatusAck; },
-        [&](int index) {
-          CString text;
-          text.Format("Page Index %d Read Fail", index + 1);
-          engine.WriteLog(text);
-        });
+        "Page Index %d Read Fail");
   });
 }
 
 BOOL COnlineReadThread::ReadChipOverBridge() {
   return RunRead([this] {
     CQvIcBase* ic = g_pIcBase;
-    if (ResetTargetByBoardIo(kResetLowMs, kResetSettleMs) != 0) throw CReadFailure{kFailLate};
-    if (ic == nullptr) throw CReadFailure{kFailLate};
+    if (ResetTargetByBoardIo(kResetLowMs, kResetSettleMs) != 0) FailStep(kFailLate);
+    if (ic == nullptr) FailStep(kFailLate);
     m_pOwner->SendProgress(kProgressReading, 0);
     const int steps = m_request.size / kBridgeStep + (m_request.size % kBridgeStep != 0 ? 1 : 0);
     ReadInSteps(
         kBridgeStep, steps,
         [&](u32 address, int n) { return ic->ReadBlock(address, static_cast<u32>(n), m_byPageBuf) == 0; },
-        [](int) {});
+        nullptr);
   });
 }

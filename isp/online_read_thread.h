@@ -69,15 +69,15 @@ class COnlineReadThread : public CWorkerThread {
   void RunJob() override;
 
  private:
-  // Runs body, which throws a failure code; after a complete read sends the
-  // last percent and the read-data code.
+  // Runs body's steps; after a complete read sends the last percent and the
+  // read-data code.
   BOOL RunRead(const std::function<void()>& body);
   // Reads the request in steps of step bytes into the buffer through
   // readStep (address, byte count), which leaves the bytes in m_byPageBuf;
-  // a step but the last is tried again once. onFail (step index) hears of a
-  // step that failed before the read ends with failure code 21.
-  void ReadInSteps(int step, int steps, const std::function<bool(u32, int)>& readStep,
-                   const std::function<void(int)>& onFail);
+  // a step but the last is tried again once. A step that failed ends the
+  // read with failure code 21, logged as failLog of its 1-based index when
+  // given.
+  void ReadInSteps(int step, int steps, const std::function<bool(u32, int)>& readStep, const char* failLog);
 
   CReadOwner* m_pOwner;
   CReadRequest m_request;

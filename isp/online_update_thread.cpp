@@ -26,12 +26,10 @@ BOOL COnlineUpdateThread::SetJob(const CString& path, u32 start, BOOL erase, u32
   if (m_pOwner->IsImageLoaded()) {
     CCommonInterface* backEnd = Engine().m_pInterface;
     if (backEnd == nullptr) return FALSE;
-    const long long length = ImageFileLength(path);
-    if (length < 0) return FALSE;
-    const int header = backEnd->GetFileHeaderSize();
-    const long long size = length - header - backEnd->GetFileTrailerSize();
-    if (IsNothingToProgram(size)) return FALSE;
-    if (!m_image.Load(path, header, size, backEnd->GetPageSize(), start)) return FALSE;
+    const CImageSpan span = ImageSpanOf(path, *backEnd);
+    if (span.fileLength < 0) return FALSE;
+    if (IsNothingToProgram(span.size)) return FALSE;
+    if (!m_image.Load(path, span.offset, span.size, backEnd->GetPageSize(), start)) return FALSE;
   }
   m_bErase = erase;
   m_nPassword = password;

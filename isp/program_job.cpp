@@ -5,19 +5,14 @@
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/engine.h"
+#include "isp/job_steps.h"
 #include "isp/progress.h"
 #include "isp/qv_ic_base.h"
 #include "platform/core/clock.h"
 
 namespace {
 
-// A thrown failure code; caught by CProgramJob::Execute.
-struct CJobFailure {
-  int code;
-};
-
 constexpr DWORD kRetrySleepMs = 20;
-constexpr DWORD kPasswordSettleMs = 100;
 constexpr DWORD kUsbPagePaceMs = 20;
 constexpr DWORD kEraseSettleMs = 500;
 // The target's resets on the board's I/O line: before the pages, held low
@@ -59,21 +54,13 @@ CProgramJob::CProgramJob(CJobOwner& owner, const CWorkerThread& worker, const CJ
     : m_owner(owner), m_worker(worker), m_image(image), m_nPassword(password) {}
 
 BOOL CProgramJob::Execute(const std::function<void()>& body) {
-  try {
-    body();
-    return TRUE;
-  } catch (const CJobFailure& failure) {
-    if (failure.code == kFailComm || failure.code == kFailVerify) {
-      Post(static_cast<WPARAM>(failure.code), 0);
-    }
-    return FALSE;
-  }
+  const std::optional<int> failure = RunSteps(body);
+  if (!failure) return TRUE;
+  if (*failure == kFailComm || *failure == kFailVerify) Post(static_cast<WPARAM>(*failure), 0);
+  return FALSE;
 }
 
-void CProgramJob::Fail(int code, const CString& text) {
-  if (!text.IsEmpty()) Engine().WriteLog(text);
-  throw CJobFailure{code};
-}
+void CProgramJob::Fail(int code, const CString& text) { FailStep(code, text); }
 
 void CProgramJob::Begin(CCommonInterface& backEnd) {
   m_nPageSize = backEnd.GetPageSize();
@@ -109,12 +96,7 @@ bool CProgramJob::FillPage(int index, int* remaining) {
 
 void CProgramJob::ProgramOverCom(CCOMBase& com) {
   Post(kProgressEraseEnd, 100);
-  if (com.IsPasswordRequired()) {
-    if (com.SendKeyinPasswordCmd(m_nPassword) != kStatusAck) {
-      Fail(kFailLate, "SendKeyinPasswordCmd Fail!");
-    }
-    Sleep(kPasswordSettleMs);
-  }
+  if (com.IsPasswordRequired()) SendPasswordStep(com, m_nPassword);
   Post(kProgressUpdating, 10);
 
   CPercentRule percent;
@@ -124,13 +106,8 @@ void CProgramJob::ProgramOverCom(CCOMBase& com) {
     const u32 address = m_image.m_nStartAddress + static_cast<u32>(i * m_nPageSize);
     const bool fullPage = FillPage(i, &remaining);
     com.ConvertPageByteOrder(m_page, m_nPageSize);
-    if (com.SendWritePageCmd(address, m_page) != kStatusAck) {
-      bool written = false;
-      if (fullPage) {
-        Sleep(kRetrySleepMs);
-        written = com.SendWritePageCmd(address, m_page) == kStatusAck;
-      }
-      if (!written) Fail(kFailComm, Formatted("Page Index %d Write Fail", i + 1));
+    if (!TryStep([&] { return com.SendWritePageCmd(address, m_page) == kStatusAck; }, fullPage, kRetrySleepMs)) {
+      Fail(kFailComm, Formatted("Page Index %d Write Fail", i + 1));
     }
     int p = 0;
     if (percent.Next(i, m_image.m_nPageCount, &p)) Post(kProgressUpdating, p);
@@ -181,13 +158,9 @@ void CProgramJob::ProgramOverUsb(CQvIcBase& ic) {
     const u32 address = m_image.m_nStartAddress + static_cast<u32>(i * m_nPageSize);
     const bool fullPage = FillPage(i, &remaining);
     // Any result but 0 fails, a negative one too.
-    int result = ic.WriteBlock(address, length, m_page);
-    if (result != 0 && fullPage) {
-      Sleep(kRetrySleepMs);
-      result = ic.WriteBlock(address, length, m_page);
+    if (!TryStep([&] { return ic.WriteBlock(address, length, m_page) == 0; }, fullPage, kRetrySleepMs)) {
+      Fail(kFailComm);
     }
-    if (result != 0) Fail(kFailComm);
-    // Pages are paced to at least 20 ms each, the post included.
     int p = 0;
     if (percent.Next(i, m_image.m_nPageCount, &p)) {
       const DWORD tick = GetTickCount();

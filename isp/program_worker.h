@@ -1,6 +1,6 @@
 #pragma once
-// What both programming workers share: the polling loop, and the job chosen
-// by the engine's interface (0 serial, 1 USB).
+// What both programming workers share: the base's polling loop as their
+// Run, and the job chosen by the engine's interface (0 serial, 1 USB).
 
 #include "isp/worker_thread.h"
 #include "platform/core/wintypes.h"

@@ -10,7 +10,6 @@
 // wParam: a stage code; lParam: a percent or a value.
 inline constexpr UINT WM_ISP_PROGRESS = 0x0401;
 
-// Stage codes.
 inline constexpr WPARAM kProgressStart = 0;
 inline constexpr WPARAM kProgressCommError = 1;
 inline constexpr WPARAM kProgressUpdating = 2;

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/com_base_k55.h"
 #include "isp/com_base_w24a.h"
 #include "bench/support/bench_engine.h"
 #include "isp/engine.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "isp/qv_ic_7t0.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"

@@ -14,8 +14,8 @@
 
 #include "app/taravik_app.h"
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
-#include "isp/online_com_update_thread.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"
 #include "platform/win32/application.h"
 #include "platform/win32/dialog/dialog.h"

@@ -18,7 +18,7 @@
 #include "app/command_line.h"
 #include "app/dlg_download.h"
 #include "app/taravik_app.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "platform/core/program_folder.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"
 #include "platform/win32/input/keyboard.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/taravik_app.h"
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
 #include "sim/uart_generic_chip.h"
 #include "tests/app_dialogs/dialogs_fixture.h"
@@ -40,9 +41,7 @@ class EntryMethod : public app_test::DialogTest {
     auto port = std::make_unique<qv::FakeSerialPort>();
     port_ = port.get();
     qv::Attach(*port_, *chip_);
-    delete app_->m_pCOMBase;
-    app_->m_pCOMBase = new CCOMBase(std::move(port));
-    app_->m_pInterface = app_->m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBase(std::move(port)), nullptr}, *app_);
     app_->ConnectBackEnd();
   }
   void Disconnect() {

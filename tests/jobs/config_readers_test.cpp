@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "isp/online_com_update_thread.h"
+#include "isp/back_end_choice.h"
 #include "tests/jobs/jobs_fixture.h"
 
 namespace jobs_test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
@@ -53,9 +54,7 @@ TEST_P(DownloadSearch, TriesEachPresentPortWithTheJobsSettings) {
     target.LineIdle();
   });
   chip->SetSink([&port](const BYTE* data, std::size_t size) { port.Feed(Bytes(data, data + size)); });
-  delete engine_.m_pCOMBase;
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(owned));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(owned)), nullptr});
   const std::uint64_t start = clock_.clock().NowMs();
   owner_.SetOrigin(start);
   EXPECT_TRUE(worker.UpdateOverCom());
@@ -111,8 +110,7 @@ TEST(WorkerSlices, AJobQueuedBeforeTheStartRunsAfterTheFirst500ms) {
   auto chip = MakeChip(Serial::kGeneric);
   auto owned = std::make_unique<qv::FakeSerialPort>();
   Attach(*owned, *chip);
-  engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(owned));
-  engine.m_pInterface = engine.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(owned)), nullptr}, engine);
   COnlineUpdateThread worker(&owner);
   ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", Pattern(128)).c_str(), 0, FALSE, 0));
   owner.SetOrigin(clock.NowMs());

@@ -10,7 +10,9 @@
 #include <functional>
 #include <thread>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
+#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
@@ -53,8 +55,7 @@ TEST_P(UartFailures, EndTheJobWithTheirCodeAndLogText) {
   qv::FakeSerialPort& fake = *port;
   Attach(fake, *chip);
   c.fault(*chip, fake);
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(port)), nullptr}, engine_);
   COnlineUpdateThread worker(&owner_);
   const Bytes image = Pattern(chip->PageSize() * 4);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(c.family, image)).c_str(), c.start, FALSE,
@@ -135,9 +136,7 @@ TEST_P(UsbFailures, EndTheJobWithTheirCode) {
   g_BridgeDevice.SetHandle(nullptr);
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
   ASSERT_EQ(g_BridgeDevice.SetSlaveAddr(0x70), QV_OK);
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIc7T0(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIc7T0(0x70)}, engine_);
   GetParam().fault(owner_);
   COnlineUpdateThread worker(&owner_);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", Pattern(1024 * 8)).c_str(), 0, TRUE, 0));
@@ -217,8 +216,7 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   auto chip = MakeChip(Serial::kGeneric);
   auto port = std::make_unique<qv::FakeSerialPort>();
   Attach(*port, *chip);
-  engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(port));
-  engine.m_pInterface = engine.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(port)), nullptr}, engine);
   chip->SetStatusFor(0x97, 0x00);
   const Bytes image = Pattern(512, 4);
   const std::string path = folder.WriteFile("fw.bin", image);
@@ -238,17 +236,12 @@ TEST(WorkerAfterFailure, TakesItsNextJob) {
   EXPECT_EQ(Head(chip->Flash(), image.size()), image);
 
   // A page larger than the job's buffer: refused before any I/O.
-  HugePages huge(std::make_unique<qv::FakeSerialPort>());
-  delete engine.m_pCOMBase;
-  engine.m_pCOMBase = &huge;
-  engine.m_pInterface = &huge;
+  InstallEngineBackEnd({new HugePages(std::make_unique<qv::FakeSerialPort>()), nullptr}, engine);
   COnlineUpdateThread other(&owner);
   ASSERT_TRUE(other.SetJob(path.c_str(), 0, FALSE, 0));
   EXPECT_FALSE(other.UpdateOverCom());
   EXPECT_EQ(engine.Entries().back(), "Page Size 2048 Not Supported");
   EXPECT_EQ(owner.Enabled(), 3);
-  engine.m_pCOMBase = nullptr;
-  engine.m_pInterface = nullptr;
   delete chip.release();
 }
 
@@ -306,15 +299,13 @@ TEST(AddressSpace, EachFamilyRefusesAJobPastItsLastAddress) {
     return [family](RecordingEngine& engine) -> CCommonInterface* {
       auto port = std::make_unique<qv::FakeSerialPort>();
       port->FailOpen(true);
-      engine.m_nInterface = 0;
-      engine.m_pCOMBase = MakeBackEnd(family, std::move(port));
+      InstallEngineBackEnd({MakeBackEnd(family, std::move(port)), nullptr}, engine);
       return engine.m_pCOMBase;
     };
   };
   const auto bridge = [](bool qv7t0) {
     return [qv7t0](RecordingEngine& engine) -> CCommonInterface* {
-      engine.m_nInterface = 1;
-      g_pIcBase = qv7t0 ? new CQvIc7T0(0x70) : new CQvIcBase(0x70);
+      InstallEngineBackEnd({nullptr, qv7t0 ? new CQvIc7T0(0x70) : new CQvIcBase(0x70)}, engine);
       return g_pIcBase;
     };
   };

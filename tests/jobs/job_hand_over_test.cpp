@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
@@ -71,8 +72,7 @@ TEST_F(JobHandOver, AJobQueuedAsTheOwnerIsEnabledRuns) {
     auto port = std::make_unique<qv::FakeSerialPort>();
     Attach(*port, chip);
     port->FailOpen(!c.portOpens);
-    engine_.m_pCOMBase = new CCOMBase(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBase(std::move(port)), nullptr}, engine_);
     const std::string path = folder_.WriteFile("fw.bin", Pattern(256, 3));
     QueuingOwner owner;
     owner.imageLoaded = c.imageLoaded;
@@ -89,9 +89,7 @@ TEST_F(JobHandOver, AJobQueuedAsTheOwnerIsEnabledRuns) {
     EXPECT_EQ(owner.Posts(), both);
     EXPECT_EQ(owner.Repainted(), c.repaints);
     EXPECT_EQ(worker.GetJobFlag(), 0u);
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
 }
 

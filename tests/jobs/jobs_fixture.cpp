@@ -5,9 +5,9 @@
 #include <cstring>
 #include <algorithm>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base_k55.h"
 #include "isp/com_base_w24a.h"
-#include "isp/online_com_update_thread.h"
 #include "sim/uart_generic_chip.h"
 #include "sim/uart_k55_chip.h"
 #include "sim/uart_w24a_chip.h"

@@ -9,8 +9,9 @@
 #include <mutex>
 #include <set>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
 #include "isp/qv_ic_7t0.h"
@@ -71,8 +72,7 @@ class PageRules : public ::testing::Test {
     chip_ = MakeChip(family);
     line_ = std::make_unique<Line>(*chip_);
     if (setUp) setUp(*line_);
-    engine_.m_pCOMBase = MakeBackEnd(family, line_->TakePort());
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({MakeBackEnd(family, line_->TakePort()), nullptr}, engine_);
     COnlineUpdateThread worker(&owner_);
     if (!worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(family, image)).c_str(), 0, FALSE,
                        kDefaultPassword)) {
@@ -198,9 +198,7 @@ TEST(UsbPauses, AUsbJobPacesItsPagesAndWaitsOutResetAndErase) {
   g_BridgeDevice.SetHandle(nullptr);
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
   ASSERT_EQ(g_BridgeDevice.SetSlaveAddr(0x70), QV_OK);
-  engine.m_nInterface = 1;
-  g_pIcBase = new CQvIc7T0(0x70);
-  engine.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIc7T0(0x70)}, engine);
   COnlineUpdateThread worker(&owner);
   ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", Pattern(1024 * 2)).c_str(), 0, TRUE, 0));
   clock.Clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_read_thread.h"
 #include "isp/online_update_thread.h"
@@ -32,9 +33,7 @@ class SerialEntryTest : public ::testing::Test {
     qv::FakeSerialPort& fake = *port;
     Attach(fake, *chip_);
     fake.FailOpen(!portOpens);
-    delete engine.m_pCOMBase;
-    engine.m_pCOMBase = MakeBackEnd(family, std::move(port));
-    engine.m_pInterface = engine.m_pCOMBase;
+    InstallEngineBackEnd({MakeBackEnd(family, std::move(port)), nullptr}, engine);
     return fake;
   }
 

@@ -8,8 +8,9 @@
 
 #include <functional>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
-#include "isp/online_com_update_thread.h"
+#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "sim/uart_generic_chip.h"
 #include "sim/uart_k55_chip.h"
@@ -70,8 +71,7 @@ TEST_P(WritePageHandOver, ReachesThePortAsTheOperatorChose) {
   auto owned = std::make_unique<qv::FakeSerialPort>();
   qv::FakeSerialPort& port = *owned;
   Attach(port, *chip);
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(owned));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(owned)), nullptr}, engine_);
   const Bytes image = Pattern(c.imageBytes, 21);
   COnlineUpdateThread worker(&owner_);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(c.family, image)).c_str(), c.start, FALSE,
@@ -146,8 +146,7 @@ TEST(PageChecks, AskTheXorFormFirstAndTheByteSumSecond) {
     auto owned = std::make_unique<qv::FakeSerialPort>();
     qv::FakeSerialPort& port = *owned;
     Attach(port, chip);
-    engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(owned));
-    engine.m_pInterface = engine.m_pCOMBase;
+    InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(owned)), nullptr}, engine);
     const Bytes image = Pattern(128 + 40, 22);
     COnlineUpdateThread worker(&owner);
     ASSERT_TRUE(worker.SetJob(folder.WriteFile("fw.bin", image).c_str(), 0x180, FALSE, 0));
@@ -206,8 +205,7 @@ TEST_P(FailureMoments, TheJobGivesUpWhenItsTimeOutsSay) {
   auto owned = std::make_unique<qv::FakeSerialPort>();
   Attach(*owned, *chip);
   c.fault(*chip, *owned);
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(owned));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(owned)), nullptr}, engine_);
   COnlineUpdateThread worker(&owner_);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(c.family, Pattern(2 * chip->PageSize()))).c_str(),
                             0, FALSE, c.password));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "isp/back_end_choice.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/com_base_w24a.h"
@@ -244,8 +246,7 @@ TEST_P(NothingToProgram, IsRefusedByBothSettersBeforeAnyIo) {
   const std::string path = folder_.WriteFile("fw.bin", Pattern(c.fileBytes));
   auto port = std::make_unique<qv::FakeSerialPort>();
   qv::FakeSerialPort& fake = *port;
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(port)), nullptr}, engine_);
   if (c.skip == 0) {
     COnlineUpdateThread worker(&owner_);
     EXPECT_FALSE(worker.SetJob(path.c_str(), 0, TRUE, 0));

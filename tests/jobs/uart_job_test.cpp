@@ -6,7 +6,9 @@
 
 #include <atomic>
 
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
+#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
@@ -50,8 +52,7 @@ TEST_P(SerialJob, WritePageJobProgramsTheChip) {
   auto chip = MakeChip(c.family);
   auto port = std::make_unique<qv::FakeSerialPort>();
   Attach(*port, *chip);
-  engine_.m_pCOMBase = MakeBackEnd(c.family, std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(c.family, std::move(port)), nullptr}, engine_);
   const Bytes image = Pattern(c.imageBytes);
   COnlineUpdateThread worker(&owner_);
   ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", ImageFile(c.family, image)).c_str(), 0, FALSE,
@@ -174,8 +175,7 @@ TEST(StopWorker, ARunningJobEndsAtItsNextPageAndPostsNothing) {
   qv::sim::UartGenericChip chip;
   auto port = std::make_unique<qv::FakeSerialPort>();
   Attach(*port, chip);
-  engine.m_pCOMBase = MakeBackEnd(Serial::kGeneric, std::move(port));
-  engine.m_pInterface = engine.m_pCOMBase;
+  InstallEngineBackEnd({MakeBackEnd(Serial::kGeneric, std::move(port)), nullptr}, engine);
   COnlineUpdateThread worker(&owner);
   // The owner asks the worker to stop (from another thread, as a closing
   // dialog does) while the job writes its pages.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
+#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
@@ -146,10 +148,7 @@ TEST_F(UsbJobTest, WritePageJobErasesOnlyWithTheEraseFlagAtAddressZero) {
   for (const Case& c : {Case{0, FALSE, false}, Case{0x400, TRUE, false}, Case{0, TRUE, true}}) {
     UseBoard(I2c::kPage128, 0x70);
     OpenBridgeAsTheMainWindow(0x70);
-    engine_.m_nInterface = 1;
-    DeleteEngineBackEnds();
-    g_pIcBase = new CQvIcBase(0x70);
-    engine_.m_pInterface = g_pIcBase;
+    InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
     RecordingOwner owner;
     COnlineUpdateThread worker(&owner);
     ASSERT_TRUE(worker.SetJob(folder_.WriteFile("fw.bin", Pattern(256)).c_str(), c.start, c.erase, 0));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/online_update_thread.h"
@@ -64,8 +65,7 @@ TEST_F(WholeImageErase, ErasesEveryByteItWritesAndNothingElse) {
     auto port = std::make_unique<qv::FakeSerialPort>();
     qv::FakeSerialPort& wire = *port;
     Attach(wire, chip);
-    engine_.m_pCOMBase = new CCOMBase(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBase(std::move(port)), nullptr}, engine_);
     const Bytes image = Pattern(c.imageBytes, 4);
     {
       RecordingOwner owner;
@@ -91,9 +91,7 @@ TEST_F(WholeImageErase, ErasesEveryByteItWritesAndNothingElse) {
       ASSERT_EQ(flash[a], want) << "at 0x" << std::hex << a;
     }
     for (const std::string& e : engine_.Entries()) EXPECT_EQ(e.find("Fail"), std::string::npos) << e;
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
 }
 
@@ -107,9 +105,7 @@ TEST_F(WholeImageErase, TheI2cChipWithItsOwnDataTakesAWhole64KbImage) {
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
   ASSERT_EQ(g_BridgeDevice.SetSlaveAddr(0x70), QV_OK);
   ASSERT_TRUE(ostrelusb::WriteFlash(0, Pattern(0x10000, 9)));
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIcBase(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)}, engine_);
   ostrelusb::ClearLogs();
   const Bytes image = Pattern(0x10000, 4);
   RecordingOwner owner;

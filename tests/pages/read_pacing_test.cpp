@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/online_read_thread.h"
@@ -67,11 +68,7 @@ std::vector<std::uint64_t> StepGaps(const std::vector<Heard>& heard, LPARAM firs
 class ReadPacing : public PagesTest {
  protected:
   ~ReadPacing() override {
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    delete g_pIcBase;
-    g_pIcBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
     engine_.m_nInterface = 0;
     g_BridgeDevice.SetHandle(nullptr);
     ostrelusb::Configure({});
@@ -79,8 +76,7 @@ class ReadPacing : public PagesTest {
   void UseUart() {
     auto port = std::make_unique<qv::FakeSerialPort>();
     qv::Attach(*port, chip_);
-    engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
     engine_.m_nComPort = 8;
     engine_.m_nBaudRate = 38400;
     engine_.m_nEntryMethod = 2;
@@ -125,8 +121,7 @@ TEST_F(ReadPacing, APageWhoseReplyDidNotComeIsAskedAgain10MsAfterItsTimeOut) {
     chip_.Receive(frame);
     chip_.LineIdle();
   });
-  engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-  engine_.m_pInterface = engine_.m_pCOMBase;
+  InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
   engine_.m_nComPort = 8;
   engine_.m_nBaudRate = 38400;
   engine_.m_nEntryMethod = 2;
@@ -139,9 +134,7 @@ TEST_F(ReadPacing, OverTheBridgeTheResetTakes570MsAndStepsAre15MsApart) {
   ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
   g_BridgeDevice.SetHandle(nullptr);
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIcBase(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)}, engine_);
   ASSERT_TRUE(reader_.SetRequest(CReadRequest{0, 128 * 4, 16, ""}));
   const std::uint64_t begun = qv::CurrentClock().NowMs();
   ASSERT_TRUE(reader_.ReadChipOverBridge());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/online_read_thread.h"
@@ -94,8 +95,7 @@ class UartReadTest : public PagesTest {
     auto port = std::make_unique<qv::FakeSerialPort>();
     port_ = port.get();
     qv::Attach(*port_, chip_);
-    engine_.m_pCOMBase = new CCOMBaseK55(std::move(port));
-    engine_.m_pInterface = engine_.m_pCOMBase;
+    InstallEngineBackEnd({new CCOMBaseK55(std::move(port)), nullptr}, engine_);
     engine_.m_nComPort = 4;
     engine_.m_nBaudRate = 115200;
     engine_.m_nEntryMethod = TIMEOUT_ENTRY_METHOD;
@@ -104,9 +104,7 @@ class UartReadTest : public PagesTest {
   }
   ~UartReadTest() override {
     reader_.Stop(true, 5000);
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
   // The read-page frames written so far.
   int ReadFrames() const {
@@ -263,8 +261,7 @@ class BridgeReadTest : public PagesTest {
     page_.reader = &reader_;
   }
   ~BridgeReadTest() override {
-    delete g_pIcBase;
-    g_pIcBase = nullptr;
+    DeleteEngineBackEnds();
     g_BridgeDevice.SetHandle(nullptr);
     ostrelusb::Configure({});
   }
@@ -277,7 +274,7 @@ class BridgeReadTest : public PagesTest {
 
 TEST_F(BridgeReadTest, ReadsIn128ByteStepsAfterAResetPulse) {
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  g_pIcBase = new CQvIcBase(0x70);
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
   ASSERT_TRUE(reader_.SetRequest(Request(0x80, 300, 32)));
   ASSERT_TRUE(reader_.ReadChipOverBridge());
   EXPECT_EQ(page_.Sends(), CompletedRead(300, 3, 0));
@@ -304,8 +301,7 @@ TEST_F(BridgeReadTest, TheResetPulseHoldsTheLineLowThenLetsTheTargetSettle) {
     ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
     g_BridgeDevice.SetHandle(nullptr);
     ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-    delete g_pIcBase;
-    g_pIcBase = new CQvIcBase(0x70);
+    InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
     if (c.refusedLevel >= 0) ostrelusb::InjectFault({qv::sim::FaultTarget::kBoardIo, c.refusedLevel, 1});
     RecordingPage page;
     COnlineReadThread reader(&page);
@@ -323,7 +319,7 @@ TEST_F(BridgeReadTest, TheResetPulseHoldsTheLineLowThenLetsTheTargetSettle) {
 }
 
 TEST_F(BridgeReadTest, NoBridgeOpenIsACommunicationError) {
-  g_pIcBase = new CQvIcBase();
+  InstallEngineBackEnd({nullptr, new CQvIcBase()});
   ASSERT_TRUE(reader_.SetRequest(Request(0, 128, 32)));
   EXPECT_FALSE(reader_.ReadChipOverBridge());
   EXPECT_EQ(page_.Sends(), (Sent{{kProgressReadError, 0}}));
@@ -331,7 +327,7 @@ TEST_F(BridgeReadTest, NoBridgeOpenIsACommunicationError) {
 
 TEST_F(BridgeReadTest, AnUnplugMidReadIsACommunicationError) {
   ASSERT_EQ(g_BridgeDevice.Open(), QV_OK);
-  g_pIcBase = new CQvIcBase(0x70);
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
   page_.onSend = [this](WPARAM) {
     if (page_.Sends().size() == 2) ostrelusb::Unplug();
   };

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/qv_ic_base.h"
@@ -85,9 +86,7 @@ MainWindowPeer::~MainWindowPeer() {
 }
 
 void MainWindowPeer::DropUsb() {
-  delete g_pIcBase;
-  g_pIcBase = nullptr;
-  engine_.m_pInterface = nullptr;
+  DeleteEngineBackEnds();
   engine_.m_nInterface = 0;
   g_BridgeDevice.Close();
   g_BridgeDevice.SetHandle(nullptr);
@@ -101,9 +100,7 @@ qv::FakeSerialPort* MainWindowPeer::UseSerial(Family family, qv::sim::UartChip& 
   qv::FakeSerialPort* record = fake.get();
   qv::Attach(*fake, chip);
   CCOMBase* com = family == Family::kK55 ? new CCOMBaseK55(std::move(fake)) : new CCOMBase(std::move(fake));
-  engine_.m_pCOMBase = com;
-  engine_.m_pInterface = com;
-  engine_.m_nInterface = 0;
+  InstallEngineBackEnd({com, nullptr});
   engine_.m_nComPort = port;
   engine_.m_nBaudRate = baud;
   engine_.m_nEntryMethod = entryMethod;
@@ -113,9 +110,7 @@ qv::FakeSerialPort* MainWindowPeer::UseSerial(Family family, qv::sim::UartChip& 
 void MainWindowPeer::UseUsb() {
   g_AppConfig = kAppConfigInitial;
   ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
-  engine_.m_nInterface = 1;
-  g_pIcBase = new CQvIcBase(0x70);
-  engine_.m_pInterface = g_pIcBase;
+  InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)});
 }
 
 void MainWindowPeer::OpenWindow() {
@@ -128,9 +123,7 @@ void MainWindowPeer::OpenWindow() {
 void MainWindowPeer::CloseWindow() {
   if (main_ && main_->m_hWnd != nullptr) main_->DestroyWindow();
   main_.reset();
-  delete engine_.m_pCOMBase;
-  engine_.m_pCOMBase = nullptr;
-  if (engine_.m_nInterface == 0) engine_.m_pInterface = nullptr;
+  DeleteEngineBackEnds();
 }
 
 }  // namespace pages_test

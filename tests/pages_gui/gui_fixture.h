@@ -44,7 +44,7 @@ class MainWindowPeer : public PagesTest {
   // Back to no I2C back end and no board.
   void DropUsb();
   void OpenWindow();
-  // The window gone and its serial back end with it.
+  // The window gone and its back ends with it.
   void CloseWindow();
   HWND WriteItem(int id) const { return ::GetDlgItem(main_->m_dlgWrite.m_hWnd, id); }
   HWND ReadItem(int id) const { return ::GetDlgItem(main_->m_dlgRead.m_hWnd, id); }

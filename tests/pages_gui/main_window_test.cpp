@@ -24,6 +24,7 @@
 #include "app/main_layout.h"
 #include "app/taravik_app.h"
 #include "isp/app_config.h"
+#include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base_k55.h"
 #include "isp/qv_ic_base.h"
@@ -94,11 +95,7 @@ class MainWindowTest : public PagesTest {
     main_.reset();
     qv::SetMessageBoxHook(nullptr);
     qv::SetFileDialogHook(nullptr);
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    delete g_pIcBase;
-    g_pIcBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
     engine_.m_nInterface = 0;
     g_BridgeDevice.SetHandle(nullptr);
     g_bBridgeConnected = 0;
@@ -355,8 +352,7 @@ TEST_F(MainWindowTest, ComModeShowsTheBridgesStateAfterADeviceEventInThePortsCol
     EXPECT_EQ(g_bBridgeConnected.load(), c.boardPlugged ? 1u : 0u);
     EXPECT_EQ(ostrelusb::RegisteredWindow(), nullptr);  // nothing registers in COM mode
     main_->DestroyWindow();
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
+    DeleteEngineBackEnds();
     g_BridgeDevice.Close();
     g_bBridgeConnected = 0;
   }
@@ -429,9 +425,7 @@ class UsbMainWindowTest : public MainWindowTest {
   UsbMainWindowTest() {
     g_AppConfig = kAppConfigInitial;
     ostrelusb::Configure({true, {qv::sim::ChipFamily::kPage128, 64, 0x70}});
-    engine_.m_nInterface = 1;
-    g_pIcBase = new CQvIcBase(0x70);
-    engine_.m_pInterface = g_pIcBase;
+    InstallEngineBackEnd({nullptr, new CQvIcBase(0x70)}, engine_);
     Choose("GEN", 64);
   }
 };

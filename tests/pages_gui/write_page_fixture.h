@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dlg_online_update_and_read.h"
+#include "isp/back_end_factory.h"
 #include "isp/com_base.h"
 #include "isp/com_base_k55.h"
 #include "platform/win32/application.h"
@@ -90,9 +91,7 @@ class WritePageTest : public PagesTest {
   void Close() {
     if (main_ && main_->m_hWnd != nullptr) main_->DestroyWindow();
     main_.reset();
-    delete engine_.m_pCOMBase;
-    engine_.m_pCOMBase = nullptr;
-    engine_.m_pInterface = nullptr;
+    DeleteEngineBackEnds();
   }
 
   CDlgOnlineUpdate& Page() { return main_->m_dlgWrite; }
