@@ -432,10 +432,6 @@ WNDPROC ButtonClassProc() { return ButtonProc; }
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
-BOOL CButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_BUTTON, caption, style, rect, parent, id);
-}
-
 BOOL CButton::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg != WM_DRAWITEM) return CWnd::OnChildNotify(msg, wParam, lParam, result);
   DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));

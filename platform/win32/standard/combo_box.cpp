@@ -320,18 +320,3 @@ WNDPROC ComboBoxClassProc() { return ComboBoxProc; }
 }  // namespace qv::win32
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
-
-BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_COMBOBOX, "", style, rect, parent, id);
-}
-
-void CComboBox::GetLBText(int index, CString& text) const {
-  const int length = GetLBTextLen(index);
-  if (length < 0) {
-    text.Empty();
-    return;
-  }
-  std::string buffer(static_cast<size_t>(length) + 1, '\0');
-  GetLBText(index, buffer.data());
-  text = CString(buffer.c_str());
-}

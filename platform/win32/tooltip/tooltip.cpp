@@ -322,11 +322,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCSTR text, const RECT* toolRect, UINT_PT
   return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
-void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR id) {
-  TOOLINFOA info = ToolOf(wnd, id);
-  SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-}
-
 void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id) {
   TOOLINFOA info = ToolOf(wnd, id);
   info.lpszText = const_cast<LPSTR>(text);
