@@ -242,8 +242,6 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO in
   return TRUE;
 }
 
-// ---------------------------------------------------------------- CMenu
-
 const CRuntimeClass CMenu::classCMenu = {"CMenu", nullptr};
 const CRuntimeClass* CMenu::GetRuntimeClass() const { return &classCMenu; }
 
