@@ -350,9 +350,8 @@ std::optional<LRESULT> LookMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM w
   }
 }
 
-// Focus, mouse and keyboard: pressing and clicking.
-std::optional<LRESULT> InputMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const bool groupBox = TypeOf(hwnd) == BS_GROUPBOX;
+// The focus coming and going, and what the dialog manager asks of the button.
+std::optional<LRESULT> FocusMessage(HWND hwnd, ButtonState& s, UINT msg) {
   switch (msg) {
     case WM_GETDLGCODE:
       return DialogCode(hwnd);
@@ -368,6 +367,15 @@ std::optional<LRESULT> InputMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM 
       Redraw(hwnd);
       if (GetWindowStyle(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Pressing with the mouse or the space bar, and the click on release.
+std::optional<LRESULT> PressMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool groupBox = TypeOf(hwnd) == BS_GROUPBOX;
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (groupBox) return 0;
@@ -446,7 +454,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonState* s = StateOf<ButtonState>(hwnd);
   if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
   if (auto r = LookMessage(hwnd, *s, msg, wParam, lParam)) return *r;
-  if (auto r = InputMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  if (auto r = FocusMessage(hwnd, *s, msg)) return *r;
+  if (auto r = PressMessage(hwnd, *s, msg, wParam, lParam)) return *r;
   if (auto r = ButtonMessage(hwnd, *s, msg, wParam, lParam)) return *r;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

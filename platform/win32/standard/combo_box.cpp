@@ -193,7 +193,7 @@ std::string FieldText(const ComboState& s) {
   return s.combo->currentIndex() >= 0 ? s.combo->currentText().toStdString() : std::string();
 }
 
-// The CB_ messages of the list: items, selection and item data.
+// The CB_ messages of the list's items and their texts.
 std::optional<LRESULT> ItemMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case CB_ADDSTRING: {
@@ -219,6 +219,22 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wP
     }
     case CB_GETCOUNT:
       return s.combo->count();
+    case CB_GETLBTEXT: {
+      if (!Valid(s, wParam) || !lParam) return CB_ERR;
+      const QByteArray text = s.combo->itemText(static_cast<int>(wParam)).toUtf8();
+      std::memcpy(reinterpret_cast<char*>(lParam), text.constData(), static_cast<size_t>(text.size()) + 1);
+      return text.size();
+    }
+    case CB_GETLBTEXTLEN:
+      return Valid(s, wParam) ? s.combo->itemText(static_cast<int>(wParam)).toUtf8().size() : CB_ERR;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The CB_ messages of the selection, the search and the item data.
+std::optional<LRESULT> SelectionMessage(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case CB_GETCURSEL:
       return s.combo->currentIndex() >= 0 ? s.combo->currentIndex() : CB_ERR;
     case CB_SETCURSEL: {
@@ -231,14 +247,6 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wP
       s.combo->setCurrentIndex(static_cast<int>(wParam));
       return static_cast<LRESULT>(wParam);
     }
-    case CB_GETLBTEXT: {
-      if (!Valid(s, wParam) || !lParam) return CB_ERR;
-      const QByteArray text = s.combo->itemText(static_cast<int>(wParam)).toUtf8();
-      std::memcpy(reinterpret_cast<char*>(lParam), text.constData(), static_cast<size_t>(text.size()) + 1);
-      return text.size();
-    }
-    case CB_GETLBTEXTLEN:
-      return Valid(s, wParam) ? s.combo->itemText(static_cast<int>(wParam)).toUtf8().size() : CB_ERR;
     case CB_FINDSTRINGEXACT:
       return FindExact(s, wParam, reinterpret_cast<const char*>(lParam));
     case CB_GETITEMDATA:
@@ -333,6 +341,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ComboState* s = StateOf<ComboState>(hwnd);
   if (!s || !s->combo) return DefWindowProc(hwnd, msg, wParam, lParam);
   if (auto r = ItemMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  if (auto r = SelectionMessage(*s, msg, wParam, lParam)) return *r;
   if (auto r = FieldMessage(*s, msg, wParam, lParam)) return *r;
   if (auto r = KeyAndLookMessage(hwnd, *s, msg, wParam, lParam)) return *r;
   LRESULT result = 0;
