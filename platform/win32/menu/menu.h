@@ -92,7 +92,6 @@ HMENU GetSubMenu(HMENU menu, int position);
 // Copies up to size - 1 bytes; the length copied (the text's length with a
 // null buffer). 0 when there is no such entry.
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
-inline int GetMenuString(HMENU m, UINT item, LPSTR b, int n, UINT f) { return GetMenuStringA(m, item, b, n, f); }
 // (UINT)-1 for a popup or a missing entry.
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);  // -1 for a stale handle
@@ -161,9 +160,6 @@ class CMenu {
   BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
   UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
   CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
-  int GetMenuString(UINT item, LPSTR buffer, int size, UINT flags) const {
-    return ::GetMenuStringA(m_hMenu, item, buffer, size, flags);
-  }
   int GetMenuString(UINT item, CString& text, UINT flags) const;
   UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
   UINT GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }
