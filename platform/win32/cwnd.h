@@ -271,11 +271,8 @@ class CWnd {
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   CWnd* GetTopLevelParent() const;
 
-  // Focus and keyboard.
   CWnd* SetFocus();  // the window that had the focus
-  // Fonts: WM_SETFONT/WM_GETFONT.
-  void SetFont(CFont* font, BOOL redraw = TRUE);
-
+  void SetFont(CFont* font, BOOL redraw = TRUE);  // WM_SETFONT
   CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
 
   // A message box owned by this window; the application's name when caption is null.
