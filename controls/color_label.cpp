@@ -49,8 +49,6 @@ void CColorLabel::RecreateFont() {
 
 void CColorLabel::Redraw() { RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
 
-// ---------------------------------------------------------------- setters
-
 CColorLabel& CColorLabel::SetBkColor(COLORREF colour) {
   if (m_hBackBrush) ::DeleteObject(m_hBackBrush);
   m_hBackBrush = ::CreateSolidBrush(colour);
@@ -192,8 +190,6 @@ CColorLabel& CColorLabel::SetText3DColor(COLORREF colour) {
   Redraw();
   return *this;
 }
-
-// ---------------------------------------------------------------- messages
 
 void CColorLabel::OnTimer(UINT_PTR) {
   m_bFlashPhase = !m_bFlashPhase;

@@ -34,8 +34,6 @@ class CEditEx : public CEdit {
   void SetContextMenuId(UINT id) { m_nContextMenuId = id; }
   virtual void RecreateBkBrush();
 
-  COLORREF GetTextColor() const { return m_crText; }
-  COLORREF GetBkColor() const { return m_crBk; }
   CFont* GetBoldFont() const { return m_pBoldFont; }
 
  protected:

@@ -50,8 +50,6 @@ CFlatButton::~CFlatButton() {
   DestroyWindow();
 }
 
-// ---------------------------------------------------------------- setters
-
 void CFlatButton::SetColorScheme() {
   const struct {
     int index;
@@ -198,8 +196,6 @@ void CFlatButton::SetTooltipText(const char* text, BOOL activate) {
   m_ToolTip.UpdateTipText(text, this, 1);
   m_ToolTip.Activate(activate);
 }
-
-// ---------------------------------------------------------------- window
 
 void CFlatButton::PreSubclassWindow() {
   const UINT style = GetStyle() & 0xFFFF;
@@ -372,8 +368,6 @@ LRESULT CFlatButton::OnSetCheck(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CFlatButton::OnGetCheck(WPARAM, LPARAM) { return m_nCheck; }
-
-// ---------------------------------------------------------------- drawing
 
 DWORD CFlatButton::PaintBackground(CDC* dc, const CRect* rect) {
   const int index = m_bMouseOnButton || m_bIsPressed ? kBackActive : m_bIsFocused ? kBackFocused : kBackNormal;

@@ -23,8 +23,6 @@ class CGradient {
   // The prepared picture at (0, 0, width, height); null before the first
   // preparation or after one that failed.
   CDC* GetMemDC() const { return m_pMemDC; }
-  int GetWidth() const { return m_nWidth; }
-  int GetHeight() const { return m_nHeight; }
 
  private:
   bool Begin(CDC* pDC);

@@ -48,8 +48,6 @@ int TextWidth(CDC& dc, const std::string& text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the record
-
 void COwnerDrawMenuData::SetTextW(const WCHAR* text) {
   m_text.reset();
   if (!text) return;
@@ -81,8 +79,6 @@ CString COwnerDrawMenuData::GetTextA() const {
   WideCharToMultiByte(CP_THREAD_ACP, 0, m_text.get(), -1, narrow.data(), n, nullptr, nullptr);
   return CString(narrow.c_str());
 }
-
-// ---------------------------------------------------------------- the menu
 
 COwnerDrawMenu::~COwnerDrawMenu() { DestroyMenuAndItems(); }
 

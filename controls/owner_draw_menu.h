@@ -67,7 +67,6 @@ class COwnerDrawMenu : public CMenu {
   static BOOL HasImageTriple(int index);
   static int ProbeShellType();
 
-  // Painting.
   void DrawItemClassic(LPDRAWITEMSTRUCT dis);
   void DrawItemXP(LPDRAWITEMSTRUCT dis);
   static BOOL IsWindowsClassicTheme();

@@ -1,7 +1,8 @@
 #pragma once
-// Off-screen drawing for one menu entry: callers draw in the target's
-// coordinates over the covered rectangle; the destructor copies the picture
-// to the target in one BitBlt.
+// Off-screen drawing over one rectangle of a target: callers draw in the
+// target's coordinates; the destructor copies the picture to the target in one
+// BitBlt. The menu's entries use it as it is; CMemDC_1 covers a paint's clip
+// box with it.
 
 #include "platform/win32/gdi/gdi.h"
 

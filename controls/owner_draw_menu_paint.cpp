@@ -1,6 +1,7 @@
 // Painting the entries of a COwnerDrawMenu: the classic and the XP look,
 // check marks, lightened colours and disabled images.
 
+#include <memory>
 #include <string>
 
 #include "controls/owner_draw_menu.h"
@@ -164,85 +165,47 @@ void COwnerDrawMenu::DrawCheckXP(CDC* dc, const RECT& box, BOOL radio, const COL
     DrawCheckTick(dc, box.left + 5, box.top + 4, GetSysColor(COLOR_MENUTEXT));
 }
 
-void COwnerDrawMenu::DrawItemClassic(LPDRAWITEMSTRUCT dis) {
-  CDC* dc = CDC::FromHandle(dis->hDC);
-  RECT r = dis->rcItem;
-  const COLORREF b = GetSysColor(XpLook() ? COLOR_BTNFACE : COLOR_MENU);
-  CBrush background(b);
-  if (IsSeparator(*dis)) {
-    dc->FillRect(&r, &background);
-    r.top += (r.bottom - r.top) >> 1;
-    dc->DrawEdge(&r, EDGE_ETCHED, BF_TOP);
-    return;
-  }
-  COLORREF text = GetSysColor(COLOR_MENUTEXT);
-  CPen pen(PS_SOLID, 0, b);
-  CBrush highlight(GetSysColor(COLOR_HIGHLIGHT));
-  const EntryLook look = LookOf(*this, *dis, false);
+namespace {
 
+// The classic look's entry background: the menu colour, or COLOR_BTNFACE where
+// the XP look would have been (a palette display).
+COLORREF ClassicMenuBackground() { return GetSysColor(XpLook() ? COLOR_BTNFACE : COLOR_MENU); }
+
+void DrawClassicSeparator(CDC* dc, RECT r, CBrush& background) {
+  dc->FillRect(&r, &background);
+  r.top += (r.bottom - r.top) >> 1;
+  dc->DrawEdge(&r, EDGE_ETCHED, BF_TOP);
+}
+
+// The entry's background or its selection; the caption's colour.
+COLORREF PaintClassicBackground(const COwnerDrawMenu& menu, CDC* dc, const RECT& r, const EntryLook& look,
+                                COLORREF menuBackground, CBrush& background) {
+  CPen pen(PS_SOLID, 0, menuBackground);
   CPen* oldPen = dc->SelectObject(&pen);
+  COLORREF caption = GetSysColor(COLOR_MENUTEXT);
   if (!look.selected) {
     dc->FillRect(&r, &background);
-    dc->Draw3dRect(&r, b, b);
+    dc->Draw3dRect(&r, menuBackground, menuBackground);
   } else {
+    CBrush highlight(GetSysColor(COLOR_HIGHLIGHT));
     RECT fill = r;
     // The image column keeps its own look.
-    if (look.hasImage || look.checkImage || look.checked) fill.left = r.left + 5 + m_iconWidth;
+    if (look.hasImage || look.checkImage || look.checked) fill.left = r.left + 5 + menu.m_iconWidth;
     dc->FillRect(&fill, &highlight);
-    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    caption = GetSysColor(COLOR_HIGHLIGHTTEXT);
   }
   dc->SelectObject(oldPen);
+  return caption;
+}
 
-  int dy = (r.bottom - m_iconHeight - r.top - 4) / 2;
-  if (dy < 0) dy = 0;
-
-  if (look.hasImage || look.checkImage) {
-    const RECT inner{r.left + 1, r.top + dy + 1, r.left + m_iconWidth + 3, r.top + dy + m_iconHeight + 3};
-    const RECT outer{r.left, r.top + dy, r.left + m_iconWidth + 4, r.top + dy + m_iconHeight + 4};
-    const int x = r.left + 2, y = r.top + dy + 2;
-    dc->Draw3dRect(&inner, b, b);
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-    if (look.checkImage) {
-      dc->FillRect(&inner, &background);
-      dc->Draw3dRect(&outer, b, b);
-      DrawImage(m_checkImages, look.selected ? 1 : 0, dc, x, y);
-    } else if (look.grayed) {
-      CBitmap bitmap;
-      ImageListIconToBitmap(dc, look.images, look.imageIndex, &bitmap);
-      dc->Draw3dRect(&outer, b, b);
-      if (m_embossDisabled)
-        DrawEmbossedBitmap(dis->hDC, x, y, m_iconWidth, m_iconHeight, bitmap, b);
-      else
-        DrawDisabledBitmap(dc, x, y, m_iconWidth, m_iconHeight, &bitmap, b);
-    } else if (look.selected) {
-      dc->FillRect(&inner, &background);
-      if (s_shellType >= 2) {
-        if (look.checked)
-          dc->Draw3dRect(&outer, shadow, light);
-        else
-          dc->Draw3dRect(&outer, light, shadow);
-      }
-      DrawImage(look.images, look.imageIndex, dc, x, y);
-    } else if (!look.checked) {
-      dc->FillRect(&inner, &background);
-      dc->Draw3dRect(&outer, b, b);
-      DrawImage(look.images, look.imageIndex, dc, x, y);
-    } else {
-      FillWith(dc, inner, BlendTowardWhite(b, 0.6));
-      if (s_shellType >= 2) dc->Draw3dRect(&outer, shadow, light);
-      DrawImage(look.images, look.imageIndex, dc, x, y);
-    }
-  } else if (look.checked) {
-    const RECT box{r.left + 1, r.top + dy + 2, r.left + 1 + m_iconWidth, r.top + dy + 2 + m_iconHeight};
-    DrawCheckClassic(dc, box, look.selected ? TRUE : FALSE, HasRadioCheck(*dis));
-  }
-
+void DrawClassicCaption(const COwnerDrawMenu& menu, CDC* dc, const RECT& r, const EntryLook& look,
+                        COLORREF caption, COLORREF menuBackground) {
   if (look.label.empty() && look.shortcut.empty()) return;
-  RECT textRect{r.left + m_iconWidth + 9, r.top - 1, r.right, r.bottom - 1};
-  if (look.hasTab) textRect.right -= m_iconWidth;
+  RECT textRect{r.left + menu.m_iconWidth + 9, r.top - 1, r.right, r.bottom - 1};
+  if (look.hasTab) textRect.right -= menu.m_iconWidth;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   if (!look.grayed) {
-    dc->SetTextColor(text);
+    dc->SetTextColor(caption);
   } else if (!look.selected) {
     // Engraved: a highlight copy one pixel down and right, gray on top.
     dc->SetTextColor(GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -251,18 +214,198 @@ void COwnerDrawMenu::DrawItemClassic(LPDRAWITEMSTRUCT dis) {
     DrawCaption(dc, look, engraved);
     dc->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
   } else {
-    dc->SetTextColor(b);
+    dc->SetTextColor(menuBackground);
   }
   DrawCaption(dc, look, textRect);
   dc->SetBkMode(oldMode);
 }
 
+// The XP look's colours, read at each paint.
+struct XpColours {
+  COLORREF body = GetSysColor(COLOR_WINDOW);
+  COLORREF imageBar = GetSysColor(COLOR_BTNFACE);
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  COLORREF selection = COwnerDrawMenu::BlendTowardWhite(highlight, 0.7);
+};
+
+void DrawXpSeparator(CDC* dc, const RECT& r, const RECT& imageBar, const XpColours& colours) {
+  FillWith(dc, r, colours.body);
+  RECT line = r;
+  line.top += (r.bottom - r.top) / 2;
+  line.left = imageBar.right + 7;
+  dc->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
+  FillWith(dc, imageBar, colours.imageBar);
+  dc->Draw3dRect(&imageBar, colours.imageBar, colours.imageBar);
+}
+
+void PaintXpBackground(CDC* dc, const RECT& r, const RECT& imageBar, const EntryLook& look, const XpColours& colours) {
+  if (!look.selected) {
+    FillWith(dc, r, colours.body);
+    FillWith(dc, imageBar, colours.imageBar);
+    dc->Draw3dRect(&r, colours.body, colours.body);
+    dc->Draw3dRect(&imageBar, colours.imageBar, colours.imageBar);
+  } else {
+    FillWith(dc, r, colours.selection);
+    dc->Draw3dRect(&r, colours.highlight, colours.highlight);
+  }
+}
+
+// Which images of the entry's list the XP look draws: the image, the one shown
+// while not selected, and the shadow under the selected image. Without a
+// three-image set all three are the entry's image.
+struct XpImageSet {
+  int image, normal, shadow;
+  bool triple;
+};
+
+XpImageSet XpImagesOf(const DRAWITEMSTRUCT& dis, const EntryLook& look) {
+  const auto* item = reinterpret_cast<const COwnerDrawMenuData*>(dis.itemData);
+  if (item && look.images == item->m_ownImages.get() && item->m_ownImageIndex == 0 && item->m_ownImages &&
+      item->m_ownImages->GetImageCount() > 2)
+    return {0, 1, 2, true};
+  if (look.images == &COwnerDrawMenu::s_imageList && COwnerDrawMenu::HasImageTriple(look.imageIndex))
+    return {look.imageIndex, look.imageIndex + 1, look.imageIndex + 2, true};
+  return {look.imageIndex, look.imageIndex, look.imageIndex, false};
+}
+
+// Rounded half of the room left around a figure; 0 when there is none.
+int CentringOffset(int room, int size) {
+  const int offset = static_cast<int>((room - size) * 0.5 + 0.5);
+  return offset < 0 ? 0 : offset;
+}
+
+void DrawXpCheckMark(CDC* dc, const DRAWITEMSTRUCT& dis, int imageBarWidth, const XpColours& colours) {
+  const RECT& r = dis.rcItem;
+  const int left = CentringOffset(imageBarWidth, 16);
+  const int top = CentringOffset(r.bottom - r.top, 16);
+  const RECT box{r.left + left, r.top + top, r.left + left + 16, r.top + top + 16};
+  COwnerDrawMenu::DrawCheckXP(dc, box, HasRadioCheck(dis), colours.highlight);
+}
+
+void DrawXpCaption(const COwnerDrawMenu& menu, CDC* dc, const RECT& r, int imageBarWidth, const EntryLook& look) {
+  if (look.label.empty() && look.shortcut.empty()) return;
+  RECT textRect{r.left + imageBarWidth + 8, r.top - 1, r.right, r.bottom - 1};
+  if (look.hasTab) textRect.right -= menu.m_iconWidth;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(GetSysColor(look.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  DrawCaption(dc, look, textRect);
+  dc->SetBkMode(oldMode);
+}
+
+// A grayed entry's image, drawn through dc; the emboss goes to the item's own DC.
+void DrawImageDisabled(const COwnerDrawMenu& menu, CDC* dc, HDC itemDC, CImageList* images, int index, int x, int y,
+                       COLORREF background) {
+  CBitmap bitmap;
+  menu.ImageListIconToBitmap(dc, images, index, &bitmap);
+  if (menu.m_embossDisabled)
+    COwnerDrawMenu::DrawEmbossedBitmap(itemDC, x, y, menu.m_iconWidth, menu.m_iconHeight, bitmap, background);
+  else
+    COwnerDrawMenu::DrawDisabledBitmap(dc, x, y, menu.m_iconWidth, menu.m_iconHeight, &bitmap, background);
+}
+
+// The image column: the entry's image or check image in its frame.
+void DrawClassicImage(const COwnerDrawMenu& menu, const DRAWITEMSTRUCT& dis, const EntryLook& look, int dy,
+                      COLORREF menuBackground) {
+  CDC* dc = CDC::FromHandle(dis.hDC);
+  const RECT& r = dis.rcItem;
+  const RECT inner{r.left + 1, r.top + dy + 1, r.left + menu.m_iconWidth + 3, r.top + dy + menu.m_iconHeight + 3};
+  const RECT outer{r.left, r.top + dy, r.left + menu.m_iconWidth + 4, r.top + dy + menu.m_iconHeight + 4};
+  const int x = r.left + 2, y = r.top + dy + 2;
+  dc->Draw3dRect(&inner, menuBackground, menuBackground);
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  if (look.checkImage) {
+    FillWith(dc, inner, menuBackground);
+    dc->Draw3dRect(&outer, menuBackground, menuBackground);
+    DrawImage(menu.m_checkImages, look.selected ? 1 : 0, dc, x, y);
+  } else if (look.grayed) {
+    dc->Draw3dRect(&outer, menuBackground, menuBackground);
+    DrawImageDisabled(menu, dc, dis.hDC, look.images, look.imageIndex, x, y, menuBackground);
+  } else if (look.selected) {
+    FillWith(dc, inner, menuBackground);
+    // Raised, or sunken while checked.
+    if (COwnerDrawMenu::s_shellType >= 2) {
+      if (look.checked)
+        dc->Draw3dRect(&outer, shadow, light);
+      else
+        dc->Draw3dRect(&outer, light, shadow);
+    }
+    DrawImage(look.images, look.imageIndex, dc, x, y);
+  } else if (!look.checked) {
+    FillWith(dc, inner, menuBackground);
+    dc->Draw3dRect(&outer, menuBackground, menuBackground);
+    DrawImage(look.images, look.imageIndex, dc, x, y);
+  } else {
+    FillWith(dc, inner, COwnerDrawMenu::BlendTowardWhite(menuBackground, 0.6));
+    if (COwnerDrawMenu::s_shellType >= 2) dc->Draw3dRect(&outer, shadow, light);
+    DrawImage(look.images, look.imageIndex, dc, x, y);
+  }
+}
+
+// The image column of the XP look: the entry's image or check image at (x, y).
+void DrawXpImage(const COwnerDrawMenu& menu, CDC* dc, const DRAWITEMSTRUCT& dis, const EntryLook& look,
+                 int imageBarWidth, int x, int y, const XpColours& colours) {
+  const RECT& r = dis.rcItem;
+  const RECT box{r.left + 1, r.top + 1, r.left + imageBarWidth - 1, r.bottom - 1};
+  const XpImageSet images = XpImagesOf(dis, look);
+  if (look.checkImage) {
+    FillWith(dc, box, colours.imageBar);
+    DrawImage(menu.m_checkImages, look.selected ? 1 : 0, dc, x, y);
+  } else if (look.grayed) {
+    DrawImageDisabled(menu, dc, dis.hDC, look.images, images.image, x, y, colours.imageBar);
+  } else if (look.selected) {
+    FillWith(dc, box, colours.selection);
+    if (look.checked) {
+      dc->Draw3dRect(&box, colours.highlight, colours.highlight);
+      --x, --y;
+    }
+    if (images.triple && !look.checked) {
+      DrawImage(look.images, images.shadow, dc, x + 1, y + 1);
+      DrawImage(look.images, images.image, dc, x - 1, y - 1);
+    } else {
+      DrawImage(look.images, images.image, dc, x, y);
+    }
+  } else if (!look.checked) {
+    FillWith(dc, box, colours.imageBar);
+    dc->Draw3dRect(&box, colours.imageBar, colours.imageBar);
+    DrawImage(look.images, images.normal, dc, x, y);
+  } else {
+    FillWith(dc, box, colours.selection);
+    dc->Draw3dRect(&box, colours.highlight, colours.highlight);
+    DrawImage(look.images, images.image, dc, x - 1, y - 1);
+  }
+}
+
+}  // namespace
+
+void COwnerDrawMenu::DrawItemClassic(LPDRAWITEMSTRUCT dis) {
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  const RECT r = dis->rcItem;
+  const COLORREF menuBackground = ClassicMenuBackground();
+  CBrush background(menuBackground);
+  if (IsSeparator(*dis)) {
+    DrawClassicSeparator(dc, r, background);
+    return;
+  }
+  const EntryLook look = LookOf(*this, *dis, false);
+  const COLORREF caption = PaintClassicBackground(*this, dc, r, look, menuBackground, background);
+  int dy = (r.bottom - m_iconHeight - r.top - 4) / 2;
+  if (dy < 0) dy = 0;
+  if (look.hasImage || look.checkImage) {
+    DrawClassicImage(*this, *dis, look, dy, menuBackground);
+  } else if (look.checked) {
+    const RECT box{r.left + 1, r.top + dy + 2, r.left + 1 + m_iconWidth, r.top + dy + 2 + m_iconHeight};
+    DrawCheckClassic(dc, box, look.selected ? TRUE : FALSE, HasRadioCheck(*dis));
+  }
+  DrawClassicCaption(*this, dc, r, look, caption, menuBackground);
+}
+
+
 void COwnerDrawMenu::DrawItemXP(LPDRAWITEMSTRUCT dis) {
   CDC* itemDC = CDC::FromHandle(dis->hDC);
   const RECT r = dis->rcItem;
-  const COLORREF w = GetSysColor(COLOR_WINDOW), g = GetSysColor(COLOR_BTNFACE);
-  CBrush body(w), bar(g);
-  const int barWidth = m_iconWidth + 7;
+  const XpColours colours;
+  const int imageBarWidth = m_iconWidth + 7;
+  const RECT imageBar{r.left, r.top, r.left + imageBarWidth, r.bottom};
 
   // A disabled entry never shows the selection; it is composed off-screen.
   std::unique_ptr<COwnerDrawMenuMemDC> mem;
@@ -274,111 +417,21 @@ void COwnerDrawMenu::DrawItemXP(LPDRAWITEMSTRUCT dis) {
     if (qv::controls::CreateMenuFont(font)) oldFont = mem->SelectObject(&font);
   }
   CDC* dc = mem ? static_cast<CDC*>(mem.get()) : itemDC;
-  auto finish = [&] {
-    if (oldFont) dc->SelectObject(oldFont);
-    mem.reset();
-  };
-  const RECT barRect{r.left, r.top, r.left + barWidth, r.bottom};
 
   if (IsSeparator(*dis)) {
-    dc->FillRect(&r, &body);
-    RECT line = r;
-    line.top += (r.bottom - r.top) / 2;
-    line.left = barRect.right + 7;
-    dc->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
-    dc->FillRect(&barRect, &bar);
-    dc->Draw3dRect(&barRect, g, g);
-    finish();
-    return;
-  }
-
-  const COLORREF text = GetSysColor(COLOR_MENUTEXT);
-  const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
-  const COLORREF s = BlendTowardWhite(h, 0.7);
-  CBrush selection(s);
-  const EntryLook look = LookOf(*this, *dis, true);
-
-  // Three-image sets: the image, the one shown while not selected, the shadow
-  // under the selected image.
-  int images[3] = {look.imageIndex, look.imageIndex, look.imageIndex};
-  bool triple = false;
-  const auto* item = reinterpret_cast<const COwnerDrawMenuData*>(dis->itemData);
-  if (item && look.images == item->m_ownImages.get() && item->m_ownImageIndex == 0 && item->m_ownImages &&
-      item->m_ownImages->GetImageCount() > 2) {
-    triple = true;
-    images[0] = 0, images[1] = 1, images[2] = 2;
-  } else if (look.images == &s_imageList && HasImageTriple(look.imageIndex)) {
-    triple = true;
-    images[1] = look.imageIndex + 1, images[2] = look.imageIndex + 2;
-  }
-
-  if (!look.selected) {
-    dc->FillRect(&r, &body);
-    dc->FillRect(&barRect, &bar);
-    dc->Draw3dRect(&r, w, w);
-    dc->Draw3dRect(&barRect, g, g);
+    DrawXpSeparator(dc, r, imageBar, colours);
   } else {
-    dc->FillRect(&r, &selection);
-    dc->Draw3dRect(&r, h, h);
+    const EntryLook look = LookOf(*this, *dis, true);
+    PaintXpBackground(dc, r, imageBar, look, colours);
+    const int x = r.left + CentringOffset(imageBarWidth, m_iconWidth);
+    const int y = r.top + CentringOffset(r.bottom - r.top, m_iconHeight);
+    if (look.hasImage || look.checkImage)
+      DrawXpImage(*this, dc, *dis, look, imageBarWidth, x, y, colours);
+    else if (look.checked)
+      DrawXpCheckMark(dc, *dis, imageBarWidth, colours);
+    DrawXpCaption(*this, dc, r, imageBarWidth, look);
   }
-
-  int dy = static_cast<int>((r.bottom - m_iconHeight - r.top) * 0.5 + 0.5);
-  int dx = static_cast<int>((barWidth - m_iconWidth) * 0.5 + 0.5);
-  if (dy < 0) dy = 0;
-  if (dx < 0) dx = 0;
-  int x = r.left + dx, y = r.top + dy;
-
-  if (look.hasImage || look.checkImage) {
-    const RECT box{r.left + 1, r.top + 1, r.left + barWidth - 1, r.bottom - 1};
-    if (look.checkImage) {
-      dc->FillRect(&box, &bar);
-      DrawImage(m_checkImages, look.selected ? 1 : 0, dc, x, y);
-    } else if (look.grayed) {
-      CBitmap bitmap;
-      ImageListIconToBitmap(dc, look.images, images[0], &bitmap);
-      if (m_embossDisabled)
-        DrawEmbossedBitmap(dis->hDC, x, y, m_iconWidth, m_iconHeight, bitmap, g);
-      else
-        DrawDisabledBitmap(dc, x, y, m_iconWidth, m_iconHeight, &bitmap, g);
-    } else if (look.selected) {
-      dc->FillRect(&box, &selection);
-      if (look.checked) {
-        dc->Draw3dRect(&box, h, h);
-        --x, --y;
-      }
-      if (triple && !look.checked) {
-        DrawImage(look.images, images[2], dc, x + 1, y + 1);
-        DrawImage(look.images, images[0], dc, x - 1, y - 1);
-      } else {
-        DrawImage(look.images, images[0], dc, x, y);
-      }
-    } else if (!look.checked) {
-      dc->FillRect(&box, &bar);
-      dc->Draw3dRect(&box, g, g);
-      DrawImage(look.images, triple ? images[1] : images[0], dc, x, y);
-    } else {
-      FillWith(dc, box, BlendTowardWhite(h, 0.7));
-      dc->Draw3dRect(&box, h, h);
-      DrawImage(look.images, images[0], dc, x - 1, y - 1);
-    }
-  } else if (look.checked) {
-    int left = static_cast<int>((barWidth - 16) * 0.5 + 0.5);
-    int top = static_cast<int>((r.bottom - r.top - 16) * 0.5 + 0.5);
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    const RECT box{r.left + left, r.top + top, r.left + left + 16, r.top + top + 16};
-    DrawCheckXP(dc, box, HasRadioCheck(*dis), h);
-  }
-
-  if (!look.label.empty() || !look.shortcut.empty()) {
-    RECT textRect{r.left + barWidth + 8, r.top - 1, r.right, r.bottom - 1};
-    if (look.hasTab) textRect.right -= m_iconWidth;
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(look.grayed ? GetSysColor(COLOR_GRAYTEXT) : text);
-    DrawCaption(dc, look, textRect);
-    dc->SetBkMode(oldMode);
-  }
-  finish();
+  if (oldFont) dc->SelectObject(oldFont);
 }
 
 BOOL COwnerDrawMenu::ImageListIconToBitmap(CDC* dc, CImageList* list, int index, CBitmap* out) const {

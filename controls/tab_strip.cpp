@@ -47,8 +47,6 @@ COLORREF CTabStrip::TabColour(int index) {
   return index >= 0 && index < 10 ? kTabColours[index] : kFrameColour;
 }
 
-// ---------------------------------------------------------------- geometry
-
 void CTabStrip::LayOutStrip() {
   const CRect r = m_rcPageArea;
   const int h = m_nStripHeight;
@@ -147,8 +145,6 @@ CWnd* CTabStrip::GetClickForwardWnd(CPoint point) const {
   return GetParent();
 }
 
-// ---------------------------------------------------------------- tabs
-
 void CTabStrip::AddTab(CWnd* page, const char* title) {
   const int previousActive = m_nActiveTab;
   m_tabs.insert(m_tabs.begin() + m_nTabCount, new CTabStripInfo(title, page, m_nNextId));
@@ -186,8 +182,6 @@ CWnd* CTabStrip::GetActivePage() const {
   if (m_nActiveTab < 0 || m_nActiveTab >= static_cast<int>(m_tabs.size())) return nullptr;
   return m_tabs[static_cast<size_t>(m_nActiveTab)]->m_pPage;
 }
-
-// ---------------------------------------------------------------- input
 
 void CTabStrip::OnLButtonDown(UINT flags, CPoint point) {
   Default();
@@ -260,8 +254,6 @@ LRESULT CTabStrip::OnTabStripRecalc(WPARAM, LPARAM) {
   m_bBusy = FALSE;
   return 0;
 }
-
-// ---------------------------------------------------------------- painting
 
 void CTabStrip::OnPaint() {
   CPaintDC dc(this);
@@ -464,8 +456,6 @@ void CTabStrip::DrawScrollButton(CDC* pDC, BOOL left, CRect rect) {
   pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
 }
-
-// ---------------------------------------------------------------- shadow
 
 COLORREF ScaleColorPercent(COLORREF c, int percent) {
   auto scale = [percent](DWORD channel) {

@@ -29,7 +29,6 @@ Clock& RealClock() {
 
 std::uint64_t VirtualClock::NowMs() { return now_; }
 void VirtualClock::SleepMs(DWORD ms) { now_ += ms; }
-void VirtualClock::Advance(std::uint64_t ms) { now_ += ms; }
 
 Clock& CurrentClock() {
   Clock* c = g_clock.load(std::memory_order_acquire);

@@ -28,7 +28,6 @@ class VirtualClock : public Clock {
   std::uint64_t NowMs() override;
   void SleepMs(DWORD ms) override;
   bool IsVirtual() const override { return true; }
-  void Advance(std::uint64_t ms);
 
  private:
   std::atomic<std::uint64_t> now_{1000};  // not 0, so that a deadline never starts at tick 0

@@ -29,15 +29,6 @@ void CString::Format(const char* fmt, ...) {
   va_end(args);
 }
 
-void CString::AppendFormat(const char* fmt, ...) {
-  CString tail;
-  va_list args;
-  va_start(args, fmt);
-  tail.FormatV(fmt, args);
-  va_end(args);
-  s_ += tail.s_;
-}
-
 int CString::CompareNoCase(const char* o) const { return ::strcasecmp(s_.c_str(), o ? o : ""); }
 
 int CString::Find(char c, int start) const {
@@ -104,17 +95,6 @@ CString& CString::TrimRight() {
 }
 
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
-
-int CString::Replace(const char* from, const char* to) {
-  if (from == nullptr || *from == '\0') return 0;
-  std::string f(from), t(to ? to : "");
-  int count = 0;
-  for (size_t p = s_.find(f); p != std::string::npos; p = s_.find(f, p + t.size())) {
-    s_.replace(p, f.size(), t);
-    ++count;
-  }
-  return count;
-}
 
 BOOL CString::LoadString(UINT id) {
   std::string text;

@@ -24,12 +24,10 @@ class CString {
 
   char GetAt(int i) const { return s_[static_cast<size_t>(i)]; }
   char operator[](int i) const { return GetAt(i); }
-  void SetAt(int i, char c) { s_[static_cast<size_t>(i)] = c; }
 
   // printf-style; the result replaces the text.
   void Format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(const char* fmt, va_list args);
-  void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
   CString& operator=(const char* s) {
     s_ = s ? s : "";
@@ -47,13 +45,11 @@ class CString {
     s_ += c;
     return *this;
   }
-  friend CString operator+(const CString& a, const CString& b) { return CString(a.s_ + b.s_); }
   friend CString operator+(const CString& a, const char* b) { return CString(a.s_ + (b ? b : "")); }
   friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.s_); }
   friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
   friend bool operator==(const CString& a, const char* b) { return a.s_ == (b ? b : ""); }
 
-  int Compare(const char* o) const { return s_.compare(o ? o : ""); }
   int CompareNoCase(const char* o) const;
   int Find(char c, int start = 0) const;
   int Find(const char* sub, int start = 0) const;
@@ -71,7 +67,6 @@ class CString {
   // The string table's entry (qv::RegisterStrings); FALSE, and the text
   // unchanged, when there is none.
   BOOL LoadString(UINT id);
-  int Replace(const char* from, const char* to);
 
  private:
   std::string s_;

@@ -34,7 +34,6 @@ class CFile {
   // The file's length in bytes; 0 when it is not open.
   std::uint64_t GetLength() const;
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

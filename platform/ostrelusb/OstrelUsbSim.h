@@ -66,7 +66,6 @@ void ClearLogs();
 void InjectFault(const qv::sim::BoardFault& fault);
 // The chip's next sum answers (-1: all) are wrong.
 void InjectWrongSum(int times);
-void ClearFaults();
 
 // The chip's whole flash (empty when no chip is on the bus).
 std::vector<BYTE> ReadFlash();

@@ -193,15 +193,6 @@ void InjectWrongSum(int times) {
   });
 }
 
-void ClearFaults() {
-  WithBoard([](qv::sim::ControlBoard& b) {
-    b.ClearFaults();
-    if (b.Chip()) {
-      b.Chip()->CorruptSums(0);
-    }
-  });
-}
-
 std::vector<BYTE> ReadFlash() {
   std::vector<BYTE> out;
   WithBoard([&](qv::sim::ControlBoard& b) {

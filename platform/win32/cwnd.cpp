@@ -188,11 +188,6 @@ void CWnd::ScreenToClient(RECT* r) const {
   ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r->right));
 }
 
-void CWnd::ClientToScreen(RECT* r) const {
-  ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&r->left));
-  ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&r->right));
-}
-
 namespace {
 
 // FALSE when the bits stay as they are.
@@ -211,33 +206,6 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return ModifyBits(m_hWnd, GetExStyle(), remove, add, ::SetWindowExStyle);
-}
-
-BOOL CWnd::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask) const {
-  if (!info) return FALSE;
-  info->fMask = mask;
-  return ::GetScrollInfo(m_hWnd, bar, info);
-}
-
-int CWnd::GetScrollLimit(int bar) const {
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-  if (!::GetScrollInfo(m_hWnd, bar, &info)) return 0;
-  return info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
-}
-
-CDC* CWnd::GetDC() {
-  HDC dc = ::GetDC(m_hWnd);
-  if (!dc) return nullptr;
-  auto* wrapper = new CDC;
-  wrapper->Attach(dc);
-  return wrapper;
-}
-
-int CWnd::ReleaseDC(CDC* dc) {
-  if (!dc) return 0;
-  const int r = ::ReleaseDC(m_hWnd, dc->Detach());
-  delete dc;
-  return r;
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::BeginPaint(m_hWnd, &m_ps)); }

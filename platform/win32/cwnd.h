@@ -181,7 +181,6 @@ class CWnd {
 
   static const CRuntimeClass classCWnd;
   virtual const CRuntimeClass* GetRuntimeClass() const;
-  BOOL IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
 
   HWND m_hWnd = nullptr;
   operator HWND() const { return m_hWnd; }  // NOLINT: MFC converts implicitly
@@ -240,7 +239,6 @@ class CWnd {
   }
 
   void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
-  int GetWindowText(char* buffer, int size) const { return ::GetWindowTextA(m_hWnd, buffer, size); }
   void GetWindowText(CString& text) const;
   int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
 
@@ -261,46 +259,21 @@ class CWnd {
   }
   void GetClientRect(RECT* r) const { ::GetClientRect(m_hWnd, r); }
   void GetWindowRect(RECT* r) const { ::GetWindowRect(m_hWnd, r); }
-  void ScreenToClient(POINT* p) const { ::ScreenToClient(m_hWnd, p); }
   void ScreenToClient(RECT* r) const;
   void ClientToScreen(POINT* p) const { ::ClientToScreen(m_hWnd, p); }
-  void ClientToScreen(RECT* r) const;
 
   DWORD GetStyle() const { return ::GetWindowStyle(m_hWnd); }
   DWORD GetExStyle() const { return ::GetWindowExStyle(m_hWnd); }
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-  CWnd* SetParent(CWnd* parent);
-  void BringWindowToTop();
-  void MapWindowPoints(CWnd* to, POINT* points, UINT count) const;
-  void MapWindowPoints(CWnd* to, RECT* rect) const;
-  CWnd* SetCapture();
-  static CWnd* GetCapture();
-  static CWnd* WindowFromPoint(POINT point);
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
   CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   CWnd* GetTopLevelParent() const;
 
-  // Focus and keyboard.
   CWnd* SetFocus();  // the window that had the focus
-  static CWnd* GetFocus();
-  // Fonts: WM_SETFONT/WM_GETFONT.
-  void SetFont(CFont* font, BOOL redraw = TRUE);
-  CFont* GetFont() const;
-
-  // Dialog items of this window.
-  void SetDlgItemText(int id, const char* text);
-  int GetDlgItemText(int id, char* buffer, int size) const;
-  int GetDlgItemText(int id, CString& text) const;
-  void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
-  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
-  void CheckDlgButton(int id, UINT check);
-  UINT IsDlgButtonChecked(int id) const;
-  void CheckRadioButton(int firstId, int lastId, int checkId);
-  LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);  // WM_SETFONT
   CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
-  CWnd* GetNextDlgGroupItem(CWnd* control, BOOL previous = FALSE) const;
 
   // A message box owned by this window; the application's name when caption is null.
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
@@ -313,8 +286,6 @@ class CWnd {
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
     return ::RedrawWindow(m_hWnd, r, rgn ? static_cast<HRGN>(rgn->m_hObject) : nullptr, flags);
   }
-  CDC* GetDC();
-  int ReleaseDC(CDC* dc);
 
   UINT_PTR SetTimer(UINT_PTR id, UINT ms, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, ms, proc); }
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
@@ -323,15 +294,12 @@ class CWnd {
   BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE) {
     return ::SetScrollInfo(m_hWnd, bar, info, redraw) >= 0;
   }
-  BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
   void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE) {
     ::SetScrollRange(m_hWnd, bar, min, max, redraw);
   }
   void GetScrollRange(int bar, int* min, int* max) const { ::GetScrollRange(m_hWnd, bar, min, max); }
   int SetScrollPos(int bar, int pos, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
   int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
-  // The largest position the thumb can reach: max - (page - 1).
-  int GetScrollLimit(int bar) const;
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -345,44 +313,17 @@ class CWnd {
   // The default handlers: default processing of the message.
   int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
   void OnDestroy() { Default(); }
-  void OnNcDestroy() { Default(); }
-  void OnClose() { Default(); }
-  void OnPaint() { Default(); }
-  BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
   void OnSize(UINT, int, int) { Default(); }
-  void OnTimer(UINT_PTR) { Default(); }
-  void OnEnable(BOOL) { Default(); }
-  void OnShowWindow(BOOL, UINT) { Default(); }
   void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
   void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-  void OnMouseMove(UINT, CPoint) { Default(); }
-  void OnLButtonDown(UINT, CPoint) { Default(); }
-  void OnLButtonUp(UINT, CPoint) { Default(); }
-  void OnLButtonDblClk(UINT, CPoint) { Default(); }
-  void OnRButtonDown(UINT, CPoint) { Default(); }
-  void OnMouseLeave() { Default(); }
-  void OnRButtonUp(UINT, CPoint) { Default(); }
   // A menu entry goes to the CMenu attached to its menu; anything else is
   // reflected to the control first (its OnChildNotify, e.g. CButton::DrawItem),
   // then default processing.
   void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
   void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
-  LRESULT OnMenuChar(UINT, UINT, CMenu*) { return Default(); }
-  void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
-  BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-  void OnContextMenu(CWnd*, CPoint) { Default(); }
-  void OnCaptureChanged(CWnd*) { Default(); }
   // Reflects to the control first (its ON_WM_CTLCOLOR_REFLECT), then default processing.
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   void OnSysCommand(UINT, LPARAM) { Default(); }
-  void OnKeyDown(UINT, UINT, UINT) { Default(); }
-  void OnKeyUp(UINT, UINT, UINT) { Default(); }
-  void OnChar(UINT, UINT, UINT) { Default(); }
-  void OnSysKeyDown(UINT, UINT, UINT) { Default(); }
-  void OnSetFocus(CWnd*) { Default(); }
-  void OnKillFocus(CWnd*) { Default(); }
-  UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
-  void OnSetFont(CFont*, BOOL) { Default(); }
 
  private:
   // A notification that no map entry took goes to the control that sent it

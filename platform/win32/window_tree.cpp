@@ -52,18 +52,6 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   return MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y));
 }
 
-CWnd* CWnd::SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
-
-void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
-
-void CWnd::MapWindowPoints(CWnd* to, POINT* points, UINT count) const {
-  ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, points, count);
-}
-
-void CWnd::MapWindowPoints(CWnd* to, RECT* rect) const {
-  ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, reinterpret_cast<POINT*>(rect), 2);
-}
-
 HWND GetAncestor(HWND hwnd, UINT flags) {
   if (!IsWindow(hwnd)) return nullptr;
   if (flags == GA_PARENT) return GetParent(hwnd);

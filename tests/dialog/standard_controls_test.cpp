@@ -203,6 +203,28 @@ TEST_F(StandardControlsTest, ButtonChecksStylesAndClicks) {
   EXPECT_EQ(Send(autoBox, BM_GETCHECK), BST_UNCHECKED);
 }
 
+TEST_F(StandardControlsTest, APushButtonHasARaisedEdgeAndASunkenOneWhilePressed) {
+  HWND push = Make("Button", BS_PUSHBUTTON, "");  // 150 x 80
+  ::UpdateWindow(push);
+  QImage image = qv::WindowSnapshot(push);
+  ASSERT_EQ(image.width(), 150);
+  ASSERT_EQ(image.height(), 80);
+  struct Edge {
+    int x, y, colour;
+  } raised[] = {
+      {40, 0, COLOR_BTNHIGHLIGHT}, {0, 40, COLOR_BTNHIGHLIGHT}, {40, 1, COLOR_3DLIGHT},  {1, 40, COLOR_3DLIGHT},
+      {40, 79, COLOR_3DDKSHADOW},  {149, 40, COLOR_3DDKSHADOW}, {40, 78, COLOR_BTNSHADOW}, {148, 40, COLOR_BTNSHADOW},
+      {40, 40, COLOR_BTNFACE},
+  };
+  for (const Edge& e : raised) EXPECT_EQ(PixelOf(image, e.x, e.y), GetSysColor(e.colour)) << e.x << "," << e.y;
+  Send(push, BM_SETSTATE, TRUE);
+  ::UpdateWindow(push);
+  image = qv::WindowSnapshot(push);
+  for (const Edge& e : {Edge{40, 0, COLOR_BTNSHADOW}, Edge{0, 40, COLOR_BTNSHADOW}, Edge{40, 79, COLOR_BTNSHADOW},
+                        Edge{149, 40, COLOR_BTNSHADOW}, Edge{40, 1, COLOR_BTNFACE}, Edge{148, 40, COLOR_BTNFACE}})
+    EXPECT_EQ(PixelOf(image, e.x, e.y), GetSysColor(e.colour)) << "pressed " << e.x << "," << e.y;
+}
+
 TEST_F(StandardControlsTest, StaticTextFollowsItsAlignment) {
   // The text's leftmost ink for left, centred and right statics.
   int left[3] = {};

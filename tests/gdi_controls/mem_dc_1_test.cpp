@@ -1,9 +1,11 @@
 // CMemDC_1: drawing lands on the target only at the end, at the target's
 // coordinates, inside its clip box, over the target's background colour.
+// COwnerDrawMenuMemDC: the same over a given rectangle, without a fill.
 
 #include <gtest/gtest.h>
 
 #include "controls/mem_dc_1.h"
+#include "controls/owner_draw_menu_mem_dc.h"
 #include "tests/support/gdi_fixture.h"
 #include "tests/support/snapshot_file.h"
 
@@ -60,6 +62,26 @@ TEST_F(WindowSurface, EmptyClipBoxDrawsNothing) {
     mem.FillSolidRect(0, 0, 60, 40, RGB(255, 0, 0));
   }
   EXPECT_EQ(image.pixel(30, 20), qRgb(1, 2, 3));
+}
+
+TEST_F(WindowSurface, MenuEntryDcCopiesItsRectangleAtTheTargetsCoordinatesWhenItEnds) {
+  const RECT entry{20, 10, 50, 30};
+  {
+    COwnerDrawMenuMemDC mem(&target, &entry);
+    EXPECT_EQ(mem.m_targetDC, &target);
+    EXPECT_TRUE(mem.m_isMemDC);
+    mem.FillSolidRect(0, 0, 60, 40, RGB(0, 0, 255));
+    mem.FillSolidRect(22, 12, 5, 5, RGB(255, 0, 0));
+    EXPECT_EQ(image.pixel(24, 14), qRgb(1, 2, 3)) << "nothing shows before the end";
+  }
+  EXPECT_EQ(image.pixel(24, 14), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(40, 25), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(20, 10), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(49, 29), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(19, 10), qRgb(1, 2, 3)) << "left of the rectangle";
+  EXPECT_EQ(image.pixel(50, 29), qRgb(1, 2, 3)) << "right of the rectangle";
+  EXPECT_EQ(image.pixel(30, 30), qRgb(1, 2, 3)) << "below the rectangle";
+  EXPECT_EQ(image.pixel(5, 5), qRgb(1, 2, 3));
 }
 
 }  // namespace

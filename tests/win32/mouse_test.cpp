@@ -229,6 +229,23 @@ TEST_F(MouseTest, TheToolTipShowsAfterTheHoverAndGoesOnAClick) {
   QImage shown = qv::WindowSnapshot(tip.m_hWnd);
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, rgb(frame)) << "a thin border";
   EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, rgb(info)) << "on the info colour";
+  {
+    // The text in the status font, 3 pixels left and right and 2 above and
+    // below it, inside the border.
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfStatusFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT extent{};
+    DrawTextA(dc, "Write the image", -1, &extent, DT_NOPREFIX | DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    EXPECT_EQ(r.right - r.left, extent.right - extent.left + 2 * 3 + 2);
+    EXPECT_EQ(r.bottom - r.top, extent.bottom - extent.top + 2 * 2 + 2);
+  }
   qv::testing::SavePicture(shown, "tooltip");
 
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(50, 30));

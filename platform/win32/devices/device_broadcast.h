@@ -34,7 +34,6 @@ class DeviceBroadcast {
   DeviceBroadcast(const DeviceBroadcast&) = delete;
   DeviceBroadcast& operator=(const DeviceBroadcast&) = delete;
 
-  bool Listening() const { return thread_.joinable(); }
   // One uevent as the socket gives it, from any thread: one that concerns a
   // serial adapter is broadcast on the thread that made this object.
   void Take(std::string_view uevent);

@@ -80,61 +80,12 @@ CWnd* CWnd::SetFocus() {
   return old ? FromHandle(old) : nullptr;
 }
 
-CWnd* CWnd::GetFocus() {
-  HWND focus = ::GetFocus();
-  return focus ? FromHandle(focus) : nullptr;
-}
-
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : nullptr), redraw);
 }
 
-CFont* CWnd::GetFont() const {
-  HFONT font = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
-  return font ? CFont::FromHandle(font) : nullptr;
-}
-
-void CWnd::SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, id, text); }
-
-int CWnd::GetDlgItemText(int id, char* buffer, int size) const {
-  return static_cast<int>(::GetDlgItemTextA(m_hWnd, id, buffer, size));
-}
-
-int CWnd::GetDlgItemText(int id, CString& text) const {
-  HWND item = ::GetDlgItem(m_hWnd, id);
-  if (!item) {
-    text.Empty();
-    return 0;
-  }
-  FromHandle(item)->GetWindowText(text);
-  return text.GetLength();
-}
-
-void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
-
-UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
-  return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
-}
-
-void CWnd::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
-
-UINT CWnd::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
-  ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
-}
-
-LRESULT CWnd::SendDlgItemMessage(int id, UINT msg, WPARAM wParam, LPARAM lParam) const {
-  return ::SendDlgItemMessageA(m_hWnd, id, msg, wParam, lParam);
-}
-
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
   HWND next = ::GetNextDlgTabItem(m_hWnd, control ? control->m_hWnd : nullptr, previous);
-  return next ? FromHandle(next) : nullptr;
-}
-
-CWnd* CWnd::GetNextDlgGroupItem(CWnd* control, BOOL previous) const {
-  HWND next = ::GetNextDlgGroupItem(m_hWnd, control ? control->m_hWnd : nullptr, previous);
   return next ? FromHandle(next) : nullptr;
 }
 

@@ -48,15 +48,6 @@ SIZE GetDialogBaseUnitsOf(HFONT font);
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
-BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
-UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size);
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL CheckDlgButton(HWND dialog, int id, UINT check);
-UINT IsDlgButtonChecked(HWND dialog, int id);
-// Checks checkId and unchecks the other buttons from firstId to lastId.
-BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 
 class CDialog;
 
@@ -97,12 +88,8 @@ class CDialog : public CWnd {
   // Calls DoDataExchange; FALSE when an exchange failed.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-  void NextDlgCtrl() const;
-  void PrevDlgCtrl() const;
-  void GotoDlgCtrl(CWnd* control);
   void SetDefID(UINT id);
   DWORD GetDefID() const;
-  void MapDialogRect(RECT* rect) const { ::MapDialogRect(m_hWnd, rect); }
 
   // IsDialogMessage for the dialog's keys.
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -100,7 +100,9 @@ INT_PTR MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       const auto* request = reinterpret_cast<const Request*>(lParam);
       const LPCSTR iconName = IconNameOf(request->type);
-      if (iconName) SendDlgItemMessageA(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, iconName)), 0);
+      if (iconName) {
+        SendMessage(GetDlgItem(dialog, kIconId), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, iconName)), 0);
+      }
       LayOut(dialog, *request);
       SetFocus(GetDlgItem(dialog, request->defaultId));
       MessageBeep(request->type & MB_ICONMASK);

@@ -68,16 +68,11 @@ inline constexpr UINT ILD_MASK = 0x0010;
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
-// Adds the bitmap cut into images of the list's width; the index of the first
-// added image, -1 on failure. A null mask makes the images opaque.
-int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // Pixels of the mask colour become transparent (and black in the image).
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
 // index -1 appends; returns the image's index, -1 on failure.
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
-inline int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
 int ImageList_GetImageCount(HIMAGELIST list);
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 // ILD_NORMAL and ILD_TRANSPARENT draw the image through its mask; ILD_MASK
 // draws the mask. FALSE (nothing drawn) for an index out of range.
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
@@ -93,13 +88,10 @@ class CImageList {
 
   HIMAGELIST m_hImageList = nullptr;
   operator HIMAGELIST() const { return m_hImageList; }  // NOLINT: MFC converts implicitly
-  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 
   BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
   BOOL DeleteImageList();
-  int Add(CBitmap* image, CBitmap* mask);
   int Add(CBitmap* image, COLORREF mask);
-  int Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
   BOOL Draw(CDC* dc, int index, POINT pt, UINT style) {
     return ImageList_Draw(m_hImageList, index, dc ? dc->m_hDC : nullptr, pt.x, pt.y, style);

@@ -71,17 +71,6 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
 
 BOOL ImageList_Destroy(HIMAGELIST list) { return Lists().Remove(list) ? TRUE : FALSE; }
 
-int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
-  auto list = Lists().Find(handle);
-  if (!list || !image) return -1;
-  const QImage strip = qv::ToQImage(image);
-  const QImage maskImage = mask ? qv::ToQImage(mask) : QImage();
-  if (strip.isNull() || (mask && maskImage.size() != strip.size())) return -1;
-  return AddStrip(*list, strip, [&](int x, int y) {
-    return !maskImage.isNull() && (maskImage.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
-  });
-}
-
 int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF maskColor) {
   auto list = Lists().Find(handle);
   if (!list || !image) return -1;
@@ -122,14 +111,6 @@ int ImageList_GetImageCount(HIMAGELIST handle) {
   return list ? static_cast<int>(list->images.size()) : 0;
 }
 
-BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
-  auto list = Lists().Find(handle);
-  if (!list || !cx || !cy) return FALSE;
-  *cx = list->cx;
-  *cy = list->cy;
-  return TRUE;
-}
-
 BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT style) {
   auto list = Lists().Find(handle);
   if (!list || index < 0 || index >= static_cast<int>(list->images.size())) return FALSE;
@@ -158,11 +139,6 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
 BOOL CImageList::DeleteImageList() {
   if (!m_hImageList) return FALSE;
   return ImageList_Destroy(std::exchange(m_hImageList, nullptr));
-}
-
-int CImageList::Add(CBitmap* image, CBitmap* mask) {
-  return ImageList_Add(m_hImageList, image ? static_cast<HBITMAP>(image->m_hObject) : nullptr,
-                       mask ? static_cast<HBITMAP>(mask->m_hObject) : nullptr);
 }
 
 int CImageList::Add(CBitmap* image, COLORREF mask) {

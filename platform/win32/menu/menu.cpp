@@ -120,20 +120,6 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR item) {
   return TRUE;
 }
 
-BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR item) {
-  auto m = FindMenu(menu);
-  if (!m || !ValidPopup(flags, id)) return FALSE;
-  if (!(flags & MF_BYPOSITION)) {
-    auto [owner, index] = FindEntry(menu, position, MF_BYCOMMAND);
-    if (!owner) return FALSE;
-    owner->entries.insert(owner->entries.begin() + index, MakeEntry(flags, id, item));
-    return TRUE;
-  }
-  const size_t at = std::min<size_t>(position, m->entries.size());
-  m->entries.insert(m->entries.begin() + static_cast<std::ptrdiff_t>(at), MakeEntry(flags, id, item));
-  return TRUE;
-}
-
 BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR item) {
   auto [owner, index] = FindEntry(menu, position, flags);
   if (!owner || !ValidPopup(flags, id)) return FALSE;
@@ -148,21 +134,12 @@ BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR item
   return TRUE;
 }
 
-namespace {
-
-BOOL Remove(HMENU menu, UINT position, UINT flags, bool destroySub) {
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   auto [owner, index] = FindEntry(menu, position, flags);
   if (!owner) return FALSE;
-  HMENU sub = owner->entries[static_cast<size_t>(index)].SubMenu();
   owner->entries.erase(owner->entries.begin() + index);
-  if (destroySub && sub) DestroyMenu(sub);
   return TRUE;
 }
-
-}  // namespace
-
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return Remove(menu, position, flags, false); }
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return Remove(menu, position, flags, true); }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   auto [owner, index] = FindEntry(menu, item, flags);
@@ -182,15 +159,6 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   MenuEntry& e = owner->entries[static_cast<size_t>(index)];
   const DWORD before = e.flags & MF_CHECKED;
   e.flags = (e.flags & ~MF_CHECKED) | (check & MF_CHECKED);
-  return before;
-}
-
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-  auto [owner, index] = FindEntry(menu, item, enable);
-  if (!owner) return -1;
-  MenuEntry& e = owner->entries[static_cast<size_t>(index)];
-  const BOOL before = static_cast<BOOL>(e.flags & (MF_GRAYED | MF_DISABLED));
-  e.flags = (e.flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
   return before;
 }
 
@@ -273,8 +241,6 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO in
     e.text = info->dwTypeData ? info->dwTypeData : "";
   return TRUE;
 }
-
-// ---------------------------------------------------------------- CMenu
 
 const CRuntimeClass CMenu::classCMenu = {"CMenu", nullptr};
 const CRuntimeClass* CMenu::GetRuntimeClass() const { return &classCMenu; }

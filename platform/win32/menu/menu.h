@@ -80,32 +80,23 @@ BOOL IsMenu(HMENU menu);
 // `item` is the text (UTF-8), or with MF_OWNERDRAW the entry's item data.
 // With MF_POPUP the id is the sub-menu's handle.
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR item);
-BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR item);
 BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR item);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);  // a sub-menu stays alive
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);  // a sub-menu is destroyed
-inline BOOL AppendMenu(HMENU m, UINT f, UINT_PTR id, LPCSTR item) { return AppendMenuA(m, f, id, item); }
-inline BOOL InsertMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCSTR item) { return InsertMenuA(m, p, f, id, item); }
-inline BOOL ModifyMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCSTR item) { return ModifyMenuA(m, p, f, id, item); }
 
 // The entry's flags; for a popup the sub-menu's entry count in the high byte.
 // (UINT)-1 when there is no such entry.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-// The previous check or enable state, (UINT)-1 when there is no such entry.
+// The previous check state, (UINT)-1 when there is no such entry.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 HMENU GetSubMenu(HMENU menu, int position);
 // Copies up to size - 1 bytes; the length copied (the text's length with a
 // null buffer). 0 when there is no such entry.
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
-inline int GetMenuString(HMENU m, UINT item, LPSTR b, int n, UINT f) { return GetMenuStringA(m, item, b, n, f); }
 // (UINT)-1 for a popup or a missing entry.
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);  // -1 for a stale handle
 BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
 BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
-inline BOOL GetMenuItemInfo(HMENU m, UINT i, BOOL p, LPMENUITEMINFO info) { return GetMenuItemInfoA(m, i, p, info); }
-inline BOOL SetMenuItemInfo(HMENU m, UINT i, BOOL p, LPCMENUITEMINFO info) { return SetMenuItemInfoA(m, i, p, info); }
 
 // A standard menu template (not the extended one): a header of two 16-bit
 // words (version, offset), then the entries, UTF-16 captions. The walk never
@@ -114,7 +105,6 @@ inline BOOL SetMenuItemInfo(HMENU m, UINT i, BOOL p, LPCMENUITEMINFO info) { ret
 HMENU LoadMenuIndirectA(const void* menuTemplate, DWORD size);
 // From the RT_MENU resource of that name.
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
-inline HMENU LoadMenu(HINSTANCE instance, LPCSTR name) { return LoadMenuA(instance, name); }
 
 // TrackPopupMenu.
 inline constexpr UINT TPM_LEFTBUTTON = 0x0000;
@@ -153,40 +143,23 @@ class CMenu {
 
   HMENU m_hMenu = nullptr;
   operator HMENU() const { return m_hMenu; }  // NOLINT: MFC converts implicitly
-  HMENU GetSafeHmenu() const { return m_hMenu; }
 
   static CMenu* FromHandle(HMENU menu);
   static CMenu* FromHandlePermanent(HMENU menu);  // nullptr unless attached
   BOOL Attach(HMENU menu);
   HMENU Detach();
 
-  BOOL CreateMenu() { return Attach(::CreateMenu()); }
   BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
   BOOL LoadMenu(LPCSTR name) { return Attach(::LoadMenuA(AfxGetResourceHandle(), name)); }
   BOOL LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCEA(static_cast<WORD>(id))); }
-  BOOL LoadMenuIndirect(const void* menuTemplate, DWORD size) {
-    return Attach(::LoadMenuIndirectA(menuTemplate, size));
-  }
   BOOL DestroyMenu();
 
   BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR item = nullptr) {
     return ::AppendMenuA(m_hMenu, flags, id, item);
   }
-  BOOL InsertMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCSTR item = nullptr) {
-    return ::InsertMenuA(m_hMenu, position, flags, id, item);
-  }
-  BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCSTR item = nullptr) {
-    return ::ModifyMenuA(m_hMenu, position, flags, id, item);
-  }
   BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
-  BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
   UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
-  UINT CheckMenuItem(UINT item, UINT check) { return ::CheckMenuItem(m_hMenu, item, check); }
-  UINT EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_hMenu, item, enable); }
   CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
-  int GetMenuString(UINT item, LPSTR buffer, int size, UINT flags) const {
-    return ::GetMenuStringA(m_hMenu, item, buffer, size, flags);
-  }
   int GetMenuString(UINT item, CString& text, UINT flags) const;
   UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
   UINT GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }

@@ -73,7 +73,6 @@ class PopupWindow : public QWidget {
 
   // Keyboard: the innermost open level takes the keys.
   PopupWindow* Innermost() { return child_ ? child_->Innermost() : this; }
-  int Hot() const { return hot_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {

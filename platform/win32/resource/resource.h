@@ -28,7 +28,6 @@ HINSTANCE AfxGetResourceHandle();
 // Names and types are integer ids (MAKEINTRESOURCE) or strings, compared
 // without regard to case as Windows does. Null when absent.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
-inline HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) { return FindResourceA(module, name, type); }
 HGLOBAL LoadResource(HMODULE module, HRSRC info);
 // The resource's bytes; they stay valid for the life of the process.
 void* LockResource(HGLOBAL data);

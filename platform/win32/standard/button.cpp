@@ -5,6 +5,7 @@
 
 #include <QRegion>
 #include <cmath>
+#include <optional>
 
 #include "platform/win32/dialog/dialog_internal.h"
 #include "platform/win32/host_widget.h"
@@ -316,97 +317,117 @@ bool Inside(HWND hwnd, LPARAM lParam) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_CREATE) {
-    ButtonState* s = MakeState<ButtonState>(hwnd);
-    if (TypeOf(hwnd) == BS_GROUPBOX && s) MaskGroupBox(hwnd, *s);
-    return 0;
-  }
-  ButtonState* s = StateOf<ButtonState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
-  const DWORD type = TypeOf(hwnd);
+// Painting and what changes the picture: size, font, text, enabling.
+std::optional<LRESULT> LookMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool groupBox = TypeOf(hwnd) == BS_GROUPBOX;
   switch (msg) {
     case WM_PAINT:
-      Paint(hwnd, *s);
+      Paint(hwnd, s);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;  // the paint covers everything
     case WM_SIZE:
-      if (type == BS_GROUPBOX) MaskGroupBox(hwnd, *s);
+      if (groupBox) MaskGroupBox(hwnd, s);
       return 0;
     case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wParam);
-      if (type == BS_GROUPBOX) MaskGroupBox(hwnd, *s);
+      s.font = reinterpret_cast<HFONT>(wParam);
+      if (groupBox) MaskGroupBox(hwnd, s);
       if (lParam) Redraw(hwnd);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
+      return reinterpret_cast<LRESULT>(s.font);
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-      if (type == BS_GROUPBOX) MaskGroupBox(hwnd, *s);
+      if (groupBox) MaskGroupBox(hwnd, s);
       Redraw(hwnd);
       return r;
     }
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The focus coming and going, and what the dialog manager asks of the button.
+std::optional<LRESULT> FocusMessage(HWND hwnd, ButtonState& s, UINT msg) {
+  switch (msg) {
     case WM_GETDLGCODE:
       return DialogCode(hwnd);
     case WM_SETFOCUS:
-      s->focused = true;
+      s.focused = true;
       Redraw(hwnd);
       if (GetWindowStyle(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      s->focused = false;
-      s->tracking = false;
-      SetPushed(hwnd, *s, false);
+      s.focused = false;
+      s.tracking = false;
+      SetPushed(hwnd, s, false);
       Redraw(hwnd);
       if (GetWindowStyle(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Pressing with the mouse or the space bar, and the click on release.
+std::optional<LRESULT> PressMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool groupBox = TypeOf(hwnd) == BS_GROUPBOX;
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (type == BS_GROUPBOX) return 0;
-      s->tracking = true;
+      if (groupBox) return 0;
+      s.tracking = true;
       SetFocus(hwnd);
-      SetPushed(hwnd, *s, true);
+      SetPushed(hwnd, s, true);
       return 0;
     case WM_MOUSEMOVE:
-      if (s->tracking) SetPushed(hwnd, *s, Inside(hwnd, lParam));
+      if (s.tracking) SetPushed(hwnd, s, Inside(hwnd, lParam));
       return 0;
     case WM_LBUTTONUP: {
-      if (!s->tracking) return 0;
-      s->tracking = false;
-      const bool clicked = s->pushed && Inside(hwnd, lParam);
-      SetPushed(hwnd, *s, false);
+      if (!s.tracking) return 0;
+      s.tracking = false;
+      const bool clicked = s.pushed && Inside(hwnd, lParam);
+      SetPushed(hwnd, s, false);
       if (clicked) Click(hwnd);
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && type != BS_GROUPBOX) SetPushed(hwnd, *s, true);
+      if (wParam == VK_SPACE && !groupBox) SetPushed(hwnd, s, true);
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && s->pushed) {
-        SetPushed(hwnd, *s, false);
+      if (wParam == VK_SPACE && s.pushed) {
+        SetPushed(hwnd, s, false);
         Click(hwnd);
       }
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The BM_ messages: check, state, style and the programmatic click.
+std::optional<LRESULT> ButtonMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const DWORD type = TypeOf(hwnd);
+  switch (msg) {
     case BM_GETCHECK:
-      return s->check;
+      return s.check;
     case BM_SETCHECK:
       if (IsCheck(type) || IsRadio(type)) {
         const UINT next = static_cast<UINT>(wParam) & 3;
         const UINT limited = (type == BS_3STATE || type == BS_AUTO3STATE) ? next : (next ? BST_CHECKED : BST_UNCHECKED);
-        if (limited != s->check) {
-          s->check = limited;
+        if (limited != s.check) {
+          s.check = limited;
           Redraw(hwnd);
         }
       }
       return 0;
     case BM_GETSTATE:
-      return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
+      return s.check | (s.pushed ? BST_PUSHED : 0) | (s.focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      SetPushed(hwnd, *s, wParam != 0);
+      SetPushed(hwnd, s, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
       const DWORD style = GetWindowStyle(hwnd);
@@ -420,8 +441,23 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
     default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+      return std::nullopt;
   }
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) {
+    ButtonState* s = MakeState<ButtonState>(hwnd);
+    if (TypeOf(hwnd) == BS_GROUPBOX && s) MaskGroupBox(hwnd, *s);
+    return 0;
+  }
+  ButtonState* s = StateOf<ButtonState>(hwnd);
+  if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (auto r = LookMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  if (auto r = FocusMessage(hwnd, *s, msg)) return *r;
+  if (auto r = PressMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  if (auto r = ButtonMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -431,10 +467,6 @@ WNDPROC ButtonClassProc() { return ButtonProc; }
 }  // namespace qv::win32
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
-
-BOOL CButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_BUTTON, caption, style, rect, parent, id);
-}
 
 BOOL CButton::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg != WM_DRAWITEM) return CWnd::OnChildNotify(msg, wParam, lParam, result);

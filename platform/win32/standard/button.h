@@ -55,18 +55,9 @@ class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 
  public:
-  BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  using CWnd::Create;
 
   int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
   void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
-  UINT GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
-  void SetState(BOOL highlight) { SendMessage(BM_SETSTATE, static_cast<WPARAM>(highlight)); }
-  UINT GetButtonStyle() const { return static_cast<UINT>(GetStyle() & 0xFFFF); }
-  void SetButtonStyle(UINT style, BOOL redraw = TRUE) {
-    SendMessage(BM_SETSTYLE, style, static_cast<LPARAM>(redraw));
-  }
-  void Click() { SendMessage(BM_CLICK); }
 
   // BS_OWNERDRAW: the parent's WM_DRAWITEM reflected to the button object.
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/core/bounded_text.h"
 #include "platform/win32/standard/qt_control.h"
@@ -192,6 +193,146 @@ std::string FieldText(const ComboState& s) {
   return s.combo->currentIndex() >= 0 ? s.combo->currentText().toStdString() : std::string();
 }
 
+// The CB_ messages of the list's items and their texts.
+std::optional<LRESULT> ItemMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case CB_ADDSTRING: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      const int at = (GetWindowStyle(hwnd) & CBS_SORT) ? SortedPosition(s, QString::fromUtf8(text ? text : ""))
+                                                        : s.combo->count();
+      return Insert(s, at, text);
+    }
+    case CB_INSERTSTRING:
+      if (static_cast<std::intptr_t>(wParam) > s.combo->count()) return CB_ERR;
+      return Insert(s, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam));
+    case CB_DELETESTRING: {
+      if (!Valid(s, wParam)) return CB_ERR;
+      Quiet quiet(s);
+      s.combo->removeItem(static_cast<int>(wParam));
+      return s.combo->count();
+    }
+    case CB_RESETCONTENT: {
+      Quiet quiet(s);
+      s.combo->clear();
+      if (s.combo->lineEdit()) s.combo->lineEdit()->clear();
+      return CB_OKAY;
+    }
+    case CB_GETCOUNT:
+      return s.combo->count();
+    case CB_GETLBTEXT: {
+      if (!Valid(s, wParam) || !lParam) return CB_ERR;
+      const QByteArray text = s.combo->itemText(static_cast<int>(wParam)).toUtf8();
+      std::memcpy(reinterpret_cast<char*>(lParam), text.constData(), static_cast<size_t>(text.size()) + 1);
+      return text.size();
+    }
+    case CB_GETLBTEXTLEN:
+      return Valid(s, wParam) ? s.combo->itemText(static_cast<int>(wParam)).toUtf8().size() : CB_ERR;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The CB_ messages of the selection, the search and the item data.
+std::optional<LRESULT> SelectionMessage(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case CB_GETCURSEL:
+      return s.combo->currentIndex() >= 0 ? s.combo->currentIndex() : CB_ERR;
+    case CB_SETCURSEL: {
+      Quiet quiet(s);
+      if (!Valid(s, wParam)) {
+        s.combo->setCurrentIndex(-1);
+        if (s.combo->lineEdit()) s.combo->lineEdit()->clear();
+        return CB_ERR;
+      }
+      s.combo->setCurrentIndex(static_cast<int>(wParam));
+      return static_cast<LRESULT>(wParam);
+    }
+    case CB_FINDSTRINGEXACT:
+      return FindExact(s, wParam, reinterpret_cast<const char*>(lParam));
+    case CB_GETITEMDATA:
+      return Valid(s, wParam) ? s.combo->itemData(static_cast<int>(wParam)).toLongLong() : CB_ERR;
+    case CB_SETITEMDATA:
+      if (!Valid(s, wParam)) return CB_ERR;
+      s.combo->setItemData(static_cast<int>(wParam), static_cast<qlonglong>(lParam));
+      return CB_OKAY;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The field's text and the drop-down list's opening.
+std::optional<LRESULT> FieldMessage(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case CB_SHOWDROPDOWN:
+      if (wParam)
+        s.combo->showPopup();
+      else
+        s.combo->hidePopup();
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return s.combo->view()->isVisible() ? TRUE : FALSE;
+    case CB_LIMITTEXT:
+      if (!s.combo->lineEdit()) return CB_ERR;
+      s.combo->lineEdit()->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wParam, 32767)));
+      return TRUE;
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      if (s.combo->lineEdit()) {
+        s.combo->lineEdit()->setText(QString::fromUtf8(text ? text : ""));
+        return TRUE;
+      }
+      // A drop-down list shows only its items: the text selects one.
+      const int i = FindExact(s, static_cast<WPARAM>(-1), text);
+      if (i < 0) return CB_ERR;
+      Quiet quiet(s);
+      s.combo->setCurrentIndex(i);
+      return TRUE;
+    }
+    case WM_GETTEXT:
+      return static_cast<LRESULT>(qv::CopyBoundedText(FieldText(s), reinterpret_cast<char*>(lParam), wParam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(FieldText(s).size());
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys, font and enabling; the keys the box does not take itself go on to
+// what every control does.
+std::optional<LRESULT> KeyAndLookMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // An open list takes Enter and Esc for itself: they close it (taking
+      // the marked item or not) instead of pressing the dialog's buttons.
+      const MSG* m = reinterpret_cast<const MSG*>(lParam);
+      const bool closesList = m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (closesList && s.combo->view()->isVisible() ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_SETFONT: {
+      LRESULT ignored = 0;
+      s.control->Handle(msg, wParam, lParam, &ignored);
+      s.combo->view()->setFont(s.combo->font());
+      FitFieldHeight(hwnd, s);
+      return 0;
+    }
+    case WM_ENABLE:
+      s.combo->update();
+      return 0;
+    case WM_KEYDOWN:
+      if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && s.combo->view()->isVisible()) {
+        CloseList(s, wParam == VK_RETURN);
+        return 0;
+      }
+      return std::nullopt;
+    case WM_CHAR:
+      // Enter and Esc type nothing into a combo box.
+      if (wParam == '\r' || wParam == 0x1B) return 0;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) {
     Create(hwnd);
@@ -199,116 +340,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   ComboState* s = StateOf<ComboState>(hwnd);
   if (!s || !s->combo) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (auto r = ItemMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+  if (auto r = SelectionMessage(*s, msg, wParam, lParam)) return *r;
+  if (auto r = FieldMessage(*s, msg, wParam, lParam)) return *r;
+  if (auto r = KeyAndLookMessage(hwnd, *s, msg, wParam, lParam)) return *r;
   LRESULT result = 0;
-  switch (msg) {
-    case CB_ADDSTRING: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      const int at = (GetWindowStyle(hwnd) & CBS_SORT) ? SortedPosition(*s, QString::fromUtf8(text ? text : ""))
-                                                        : s->combo->count();
-      return Insert(*s, at, text);
-    }
-    case CB_INSERTSTRING:
-      if (static_cast<std::intptr_t>(wParam) > s->combo->count()) return CB_ERR;
-      return Insert(*s, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam));
-    case CB_DELETESTRING: {
-      if (!Valid(*s, wParam)) return CB_ERR;
-      Quiet quiet(*s);
-      s->combo->removeItem(static_cast<int>(wParam));
-      return s->combo->count();
-    }
-    case CB_RESETCONTENT: {
-      Quiet quiet(*s);
-      s->combo->clear();
-      if (s->combo->lineEdit()) s->combo->lineEdit()->clear();
-      return CB_OKAY;
-    }
-    case CB_GETCOUNT:
-      return s->combo->count();
-    case CB_GETCURSEL:
-      return s->combo->currentIndex() >= 0 ? s->combo->currentIndex() : CB_ERR;
-    case CB_SETCURSEL: {
-      Quiet quiet(*s);
-      if (!Valid(*s, wParam)) {
-        s->combo->setCurrentIndex(-1);
-        if (s->combo->lineEdit()) s->combo->lineEdit()->clear();
-        return CB_ERR;
-      }
-      s->combo->setCurrentIndex(static_cast<int>(wParam));
-      return static_cast<LRESULT>(wParam);
-    }
-    case CB_GETLBTEXT: {
-      if (!Valid(*s, wParam) || !lParam) return CB_ERR;
-      const QByteArray text = s->combo->itemText(static_cast<int>(wParam)).toUtf8();
-      std::memcpy(reinterpret_cast<char*>(lParam), text.constData(), static_cast<size_t>(text.size()) + 1);
-      return text.size();
-    }
-    case CB_GETLBTEXTLEN:
-      return Valid(*s, wParam) ? s->combo->itemText(static_cast<int>(wParam)).toUtf8().size() : CB_ERR;
-    case CB_FINDSTRINGEXACT:
-      return FindExact(*s, wParam, reinterpret_cast<const char*>(lParam));
-    case CB_GETITEMDATA:
-      return Valid(*s, wParam) ? s->combo->itemData(static_cast<int>(wParam)).toLongLong() : CB_ERR;
-    case CB_SETITEMDATA:
-      if (!Valid(*s, wParam)) return CB_ERR;
-      s->combo->setItemData(static_cast<int>(wParam), static_cast<qlonglong>(lParam));
-      return CB_OKAY;
-    case CB_SHOWDROPDOWN:
-      if (wParam)
-        s->combo->showPopup();
-      else
-        s->combo->hidePopup();
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return s->combo->view()->isVisible() ? TRUE : FALSE;
-    case CB_LIMITTEXT:
-      if (!s->combo->lineEdit()) return CB_ERR;
-      s->combo->lineEdit()->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wParam, 32767)));
-      return TRUE;
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      if (s->combo->lineEdit()) {
-        s->combo->lineEdit()->setText(QString::fromUtf8(text ? text : ""));
-        return TRUE;
-      }
-      // A drop-down list shows only its items: the text selects one.
-      const int i = FindExact(*s, static_cast<WPARAM>(-1), text);
-      if (i < 0) return CB_ERR;
-      Quiet quiet(*s);
-      s->combo->setCurrentIndex(i);
-      return TRUE;
-    }
-    case WM_GETTEXT:
-      return static_cast<LRESULT>(qv::CopyBoundedText(FieldText(*s), reinterpret_cast<char*>(lParam), wParam));
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(FieldText(*s).size());
-    case WM_GETDLGCODE: {
-      // An open list takes Enter and Esc for itself: they close it (taking
-      // the marked item or not) instead of pressing the dialog's buttons.
-      const MSG* m = reinterpret_cast<const MSG*>(lParam);
-      const bool closesList = m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE);
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (closesList && s->combo->view()->isVisible() ? DLGC_WANTMESSAGE : 0);
-    }
-    case WM_SETFONT:
-      s->control->Handle(msg, wParam, lParam, &result);
-      s->combo->view()->setFont(s->combo->font());
-      FitFieldHeight(hwnd, *s);
-      return 0;
-    case WM_ENABLE:
-      s->combo->update();
-      return 0;
-    case WM_KEYDOWN:
-      if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && s->combo->view()->isVisible()) {
-        CloseList(*s, wParam == VK_RETURN);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      // Enter and Esc type nothing into a combo box.
-      if (wParam == '\r' || wParam == 0x1B) return 0;
-      break;
-    default:
-      break;
-  }
   if (s->control->Handle(msg, wParam, lParam, &result)) return result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -320,18 +356,3 @@ WNDPROC ComboBoxClassProc() { return ComboBoxProc; }
 }  // namespace qv::win32
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
-
-BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_COMBOBOX, "", style, rect, parent, id);
-}
-
-void CComboBox::GetLBText(int index, CString& text) const {
-  const int length = GetLBTextLen(index);
-  if (length < 0) {
-    text.Empty();
-    return;
-  }
-  std::string buffer(static_cast<size_t>(length) + 1, '\0');
-  GetLBText(index, buffer.data());
-  text = CString(buffer.c_str());
-}

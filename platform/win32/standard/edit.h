@@ -63,14 +63,4 @@ class CEdit : public CWnd {
     start = LOWORD(sel);
     end = HIWORD(sel);
   }
-  void ReplaceSel(const char* text, BOOL canUndo = FALSE) {
-    SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
-  }
-  void LimitText(int max = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(max)); }
-  void SetLimitText(UINT max) { SendMessage(EM_SETLIMITTEXT, max); }
-  UINT GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
-  BOOL SetReadOnly(BOOL readOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly))); }
-  BOOL GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
-  void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(modified)); }
-  int GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
 };

@@ -32,5 +32,4 @@ class CProgressCtrl : public CWnd {
     SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
   }
   int SetPos(int pos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos))); }
-  int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
 };

@@ -36,7 +36,6 @@ class QtControl : public QObject {
   // combo box's edit field and list).
   void Watch(QWidget* w);
 
-  QWidget* Widget() const { return widget_; }
   HFONT Font() const { return font_; }
 
   // The messages every such control answers alike: WM_SIZE, WM_SETFONT,

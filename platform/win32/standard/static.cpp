@@ -208,7 +208,3 @@ WNDPROC StaticClassProc() { return StaticProc; }
 }  // namespace qv::win32
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
-
-BOOL CStatic::Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_STATIC, text, style, rect, parent, id);
-}

@@ -60,8 +60,6 @@ int lstrlenW(LPCWSTR s);
 // Case-insensitive in ASCII; other bytes compare as they are.
 int lstrcmpiA(LPCSTR a, LPCSTR b);
 int lstrcmpA(LPCSTR a, LPCSTR b);
-inline int lstrlen(LPCSTR s) { return lstrlenA(s); }
-inline int lstrcmpi(LPCSTR a, LPCSTR b) { return lstrcmpiA(a, b); }
 
 // The system sound of that kind (MB_OK, 0xFFFFFFFF ...): the desktop's beep.
 BOOL MessageBeep(UINT type);
@@ -72,9 +70,6 @@ BOOL MessageBeep(UINT type);
 inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
-inline HINSTANCE ShellExecute(HWND h, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, int s) {
-  return ShellExecuteA(h, v, f, p, d, s);
-}
 inline constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
 struct SHELLEXECUTEINFOA {
   DWORD cbSize;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,21 +173,10 @@ void Paint(HWND hwnd, const Tip& tip) {
   EndPaint(hwnd, &ps);
 }
 
-LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto& tips = Tips();
-  if (msg == WM_CREATE) tips[hwnd] = Tip{};
-  auto found = tips.find(hwnd);
-  if (found == tips.end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  Tip& tip = found->second;
+// The messages that keep the list of tools; nothing for any other.
+std::optional<LRESULT> ToolListMessage(HWND hwnd, Tip& tip, UINT msg, LPARAM lParam) {
   auto* info = reinterpret_cast<TOOLINFOA*>(lParam);
   switch (msg) {
-    case WM_CREATE:
-      if (auto w = Lookup(hwnd); w && w->host) {
-        // Shown without taking the focus, never in the task bar.
-        w->host->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-        w->host->setAttribute(Qt::WA_ShowWithoutActivating);
-      }
-      return 0;
     case TTM_ADDTOOLA: {
       if (!info) return FALSE;
       Tool tool{info->uFlags, info->hwnd, info->uId, info->rect,
@@ -225,6 +215,14 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TTM_GETTOOLCOUNT:
       return static_cast<LRESULT>(tip.tools.size());
+    default:
+      return std::nullopt;
+  }
+}
+
+// The messages that set when and how the tip shows; nothing for any other.
+std::optional<LRESULT> ShowingMessage(HWND hwnd, Tip& tip, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case TTM_ACTIVATE:
       tip.active = wParam != 0;
       if (!tip.active) Hide(hwnd);
@@ -249,18 +247,44 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TTM_RELAYEVENT:
       Relay(hwnd, tip, reinterpret_cast<const MSG*>(lParam));
       return 0;
-    case WM_TIMER:
-      if (wParam == kShowTimer) {
-        KillTimer(hwnd, kShowTimer);
-        if (!tip.suppressed) Show(hwnd, tip);
-      } else if (wParam == kPopTimer) {
-        Hide(hwnd, true);
-      } else if (wParam == kLeaveTimer) {
-        if (tip.current < 0 || !MouseOnTool(tip.tools[static_cast<size_t>(tip.current)])) {
-          Hide(hwnd);
-          tip.current = -1;
-        }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The show delay ran out, the tip's time is up, or the mouse may have left the tool.
+void OnTipTimer(HWND hwnd, Tip& tip, WPARAM timer) {
+  if (timer == kShowTimer) {
+    KillTimer(hwnd, kShowTimer);
+    if (!tip.suppressed) Show(hwnd, tip);
+  } else if (timer == kPopTimer) {
+    Hide(hwnd, true);
+  } else if (timer == kLeaveTimer) {
+    if (tip.current < 0 || !MouseOnTool(tip.tools[static_cast<size_t>(tip.current)])) {
+      Hide(hwnd);
+      tip.current = -1;
+    }
+  }
+}
+
+LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& tips = Tips();
+  if (msg == WM_CREATE) tips[hwnd] = Tip{};
+  auto found = tips.find(hwnd);
+  if (found == tips.end()) return DefWindowProc(hwnd, msg, wParam, lParam);
+  Tip& tip = found->second;
+  if (auto r = ToolListMessage(hwnd, tip, msg, lParam)) return *r;
+  if (auto r = ShowingMessage(hwnd, tip, msg, wParam, lParam)) return *r;
+  switch (msg) {
+    case WM_CREATE:
+      if (auto w = Lookup(hwnd); w && w->host) {
+        // Shown without taking the focus, never in the task bar.
+        w->host->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        w->host->setAttribute(Qt::WA_ShowWithoutActivating);
       }
+      return 0;
+    case WM_TIMER:
+      OnTipTimer(hwnd, tip, wParam);
       return 0;
     case WM_PAINT:
       Paint(hwnd, tip);
@@ -320,11 +344,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCSTR text, const RECT* toolRect, UINT_PT
     ::GetClientRect(wnd->m_hWnd, &info.rect);
   info.lpszText = const_cast<LPSTR>(text);
   return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
-}
-
-void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR id) {
-  TOOLINFOA info = ToolOf(wnd, id);
-  SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id) {

@@ -55,16 +55,12 @@ class CToolTipCtrl : public CWnd {
  public:
   BOOL Create(CWnd* parent, DWORD style = 0);
   BOOL AddTool(CWnd* wnd, LPCSTR text, const RECT* toolRect = nullptr, UINT_PTR id = 0);
-  void DelTool(CWnd* wnd, UINT_PTR id = 0);
   void RelayEvent(LPMSG msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
   void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate, 0); }
   void UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id = 0);
   void GetText(CString& text, CWnd* wnd, UINT_PTR id = 0) const;
-  void SetDelayTime(UINT ms) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(ms)); }
   void SetDelayTime(DWORD which, int ms) { SendMessage(TTM_SETDELAYTIME, which, ms); }
-  int SetMaxTipWidth(int width) { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width)); }
   int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT, 0, 0)); }
-  void Pop() { SendMessage(TTM_POP, 0, 0); }
 };
 
 namespace qv::win32 {
