@@ -105,7 +105,6 @@ class ControlBoard {
   int SetIoLine(BYTE level);
 
   void InjectFault(const BoardFault& fault) { m_faults.push_back(fault); }
-  void ClearFaults() { m_faults.clear(); }
 
   const std::vector<I2cTransfer>& Transfers() const { return m_transfers; }
   const std::vector<BYTE>& IoLineLog() const { return m_ioLog; }

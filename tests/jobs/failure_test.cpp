@@ -119,15 +119,8 @@ struct UsbFailure {
 
 const Codes kUsbPages = {kProgressStart, kProgressEraseBegin, kProgressEraseEnd, kProgressUpdating};
 
-class UsbFailures : public ::testing::TestWithParam<UsbFailure> {
+class UsbFailures : public BridgeJobPeers<::testing::TestWithParam<UsbFailure>> {
  protected:
-  void TearDown() override {
-    g_BridgeDevice.SetHandle(nullptr);
-    ostrelusb::Configure({});
-  }
-  qv::ScopedVirtualClock clock_;
-  ProgramFolder folder_;
-  RecordingEngine engine_{folder_.Path()};
   RecordingOwner owner_;
 };
 

@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "isp/bridge_device.h"
 #include "isp/com_base.h"
 #include "isp/engine.h"
 #include "isp/job_owner.h"
+#include "platform/core/clock.h"
+#include "platform/ostrelusb/OstrelUsbSim.h"
 #include "sim/uart_chip.h"
 #include "tests/support/chip_on_fake_port.h"
 #include "tests/support/fake_serial_port.h"
@@ -81,6 +84,20 @@ class ProgramFolder {
 
  private:
   qv::TempProgramFolder folder_;
+};
+
+// The peers of a job on the simulated bridge, on virtual time: each test
+// leaves the bridge closed and the board as it was configured at first.
+template <class Base = ::testing::Test>
+class BridgeJobPeers : public Base {
+ protected:
+  void TearDown() override {
+    g_BridgeDevice.SetHandle(nullptr);
+    ostrelusb::Configure({});
+  }
+  qv::ScopedVirtualClock clock_;
+  ProgramFolder folder_;
+  RecordingEngine engine_{folder_.Path()};
 };
 
 // The IC types of the suites' config.ini.

@@ -86,16 +86,9 @@ struct UsbTimeline {
   std::vector<TimedPost> posts;
 };
 
-class UsbJobTimeline : public ::testing::TestWithParam<UsbTimeline> {
+class UsbJobTimeline : public BridgeJobPeers<::testing::TestWithParam<UsbTimeline>> {
  protected:
   void SetUp() override { g_AppConfig = kAppConfigInitial; }
-  void TearDown() override {
-    g_BridgeDevice.SetHandle(nullptr);
-    ostrelusb::Configure({});
-  }
-  qv::ScopedVirtualClock clock_;
-  ProgramFolder folder_;
-  RecordingEngine engine_{folder_.Path()};
   TimedOwner owner_;
 };
 

@@ -30,17 +30,7 @@ struct EraseCase {
   std::vector<Bytes> erases;  // the erase frames sent, in order
 };
 
-class WholeImageErase : public ::testing::Test {
- protected:
-  void TearDown() override {
-    g_BridgeDevice.SetHandle(nullptr);
-    ostrelusb::Configure({});
-  }
-
-  qv::ScopedVirtualClock clock_;
-  ProgramFolder folder_;
-  RecordingEngine engine_{folder_.Path()};
-};
+using WholeImageErase = BridgeJobPeers<>;
 
 TEST_F(WholeImageErase, ErasesEveryByteItWritesAndNothingElse) {
   const EraseCase cases[] = {

@@ -39,9 +39,6 @@ inline constexpr UINT MB_DEFMASK = 0x00000F00;
 // on MB_OK, and do nothing on the other kinds. The icon is the type's own
 // (none without an MB_ICON* flag); 0 when the box could not be shown.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
-inline int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  return MessageBoxA(owner, text, caption, type);
-}
 // Titled with the application's name, owned by the active window. A type
 // without an icon gets the framework's: MB_ICONEXCLAMATION for MB_OK and
 // MB_OKCANCEL, MB_ICONQUESTION for MB_YESNO and MB_YESNOCANCEL, none for

@@ -290,7 +290,6 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
 inline BOOL GetTextMetrics(HDC dc, TEXTMETRICA* tm) { return GetTextMetricsA(dc, tm); }
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR s, int len, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR s, int len, SIZE* size);
-int GetTextFaceA(HDC dc, int size, LPSTR out);
 
 enum : UINT {
   TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0,
@@ -301,7 +300,6 @@ UINT GetTextAlign(HDC dc);
 // len < 0 is not allowed by TextOut (nothing drawn); the string needs no terminator.
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR s, int len);
 inline BOOL TextOut(HDC dc, int x, int y, LPCSTR s, int len) { return TextOutA(dc, x, y, s, len); }
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR s, int len);
 enum : UINT { ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4 };
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* r, LPCSTR s, UINT len,
                  const int* dx);

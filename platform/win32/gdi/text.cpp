@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/core/bounded_text.h"
 #include "platform/win32/gdi/gdi_internal.h"
 
 namespace qv::gdi {
@@ -561,24 +560,9 @@ BOOL GetTextExtentPoint32W(HDC h, LPCWSTR s, int len, SIZE* size) {
   return TRUE;
 }
 
-int GetTextFaceA(HDC h, int size, LPSTR out) {
-  QvDc* dc = Dc(h);
-  QvGdiObject* f = dc ? Object(dc->st.font, OBJ_FONT) : nullptr;
-  if (!f) return 0;
-  const int n = static_cast<int>(std::strlen(f->font.lfFaceName));
-  if (!out) return n + 1;
-  if (size <= 0) return 0;
-  return static_cast<int>(qv::CopyBoundedText(f->font.lfFaceName, out, static_cast<std::size_t>(size)));
-}
-
 BOOL TextOutA(HDC h, int x, int y, LPCSTR s, int len) {
   if (len < 0 || (!s && len > 0)) return FALSE;
   return TextOutQ(h, x, y, FromAnsi(s, len));
-}
-
-BOOL TextOutW(HDC h, int x, int y, LPCWSTR s, int len) {
-  if (len < 0 || (!s && len > 0)) return FALSE;
-  return TextOutQ(h, x, y, FromWide(s, len));
 }
 
 BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR s, UINT len, const int*) {
