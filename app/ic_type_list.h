@@ -40,6 +40,6 @@ struct IcTypeChoice {
 
 // Presets the choice from the type's section (its name, already trimmed) of
 // config.ini in the program folder: sizes, part number, the family flags and
-// the interface. The 7T0 flag and the slave address are read only for a USB
+// the interface. The 7T0 flag and the slave address are taken only for a USB
 // type; a serial type clears the flag and keeps the address.
 void ApplyIcTypePreset(const CString& icType, IcTypeChoice* choice);

@@ -18,7 +18,6 @@
 #include "isp/app_config.h"
 #include "platform/core/regular_file.h"
 #include "platform/core/replace_file.h"
-#include "platform/core/write_path.h"
 
 namespace {
 
@@ -101,12 +100,11 @@ BOOL LoadAppConfig() {
   // opened for reading and writing): a read-only one, or one behind another
   // user's link, is left alone, for root too.
   qv::FileOpen result = qv::FileOpen::kRefused;
-  struct stat st {};
-  const int fd = qv::OpenRegularFile(path.str(), &result, &st);
+  const int fd = qv::OpenRegularFile(path.str(), &result);
   if (fd < 0) return FALSE;
   u8 bytes[kAppConfigSize];
   ssize_t got = -1;
-  if (qv::ModeAllowsWriting(path.str(), st) && qv::FollowLinksForWriting(path.str())) {
+  if (qv::MayReplaceFile(path.str())) {
     do {
       got = ::read(fd, bytes, sizeof(bytes));
     } while (got < 0 && errno == EINTR);

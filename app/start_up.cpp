@@ -98,7 +98,9 @@ void CTaravikApp::ConnectBackEnd() {
 int CTaravikApp::ExitInstance() {
   // Only a run that had a back end over the bridge closes the event, writes
   // the settings record back and closes the log here.
-  if (!DeleteEngineBackEnds(*this)) return CWinApp::ExitInstance();
+  const bool overBridge = g_pIcBase != nullptr;
+  DeleteEngineBackEnds(*this);
+  if (!overBridge) return CWinApp::ExitInstance();
   CloseHandle(g_hDeviceResetEvent);
   g_hDeviceResetEvent = nullptr;
   SaveAppConfig();

@@ -42,7 +42,7 @@ void InstallEngineBackEnd(const CBackEnd& made, CEngineContext& engine) {
 
 void InstallEngineBackEnd(const CBackEnd& made) { InstallEngineBackEnd(made, Engine()); }
 
-BOOL DeleteEngineBackEnds(CEngineContext& engine) {
+void DeleteEngineBackEnds(CEngineContext& engine) {
   CCommonInterface* com = engine.m_pCOMBase;
   CCommonInterface* ic = g_pIcBase;
   CCommonInterface* other = engine.m_pInterface;
@@ -52,7 +52,6 @@ BOOL DeleteEngineBackEnds(CEngineContext& engine) {
   engine.m_pCOMBase = nullptr;
   engine.m_pInterface = nullptr;
   g_pIcBase = nullptr;
-  return ic != nullptr ? TRUE : FALSE;
 }
 
-BOOL DeleteEngineBackEnds() { return DeleteEngineBackEnds(Engine()); }
+void DeleteEngineBackEnds() { DeleteEngineBackEnds(Engine()); }

@@ -29,7 +29,6 @@ void InstallEngineBackEnd(const CBackEnd& made, CEngineContext& engine);
 void InstallEngineBackEnd(const CBackEnd& made);  // the engine in force
 
 // Deletes the engine's back ends, the serial one first (each once:
-// m_pInterface is one of the others), and clears the three pointers. TRUE
-// when one of them was over the bridge.
-BOOL DeleteEngineBackEnds(CEngineContext& engine);
-BOOL DeleteEngineBackEnds();  // the engine in force
+// m_pInterface is one of the others), and clears the three pointers.
+void DeleteEngineBackEnds(CEngineContext& engine);
+void DeleteEngineBackEnds();  // the engine in force

@@ -1,7 +1,6 @@
 #include "isp/online_com_update_thread.h"
 
 #include "isp/app_config.h"
-#include "isp/back_end_choice.h"
 #include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
 #include "isp/com_base.h"
@@ -24,11 +23,11 @@ COnlineComUpdateThread::COnlineComUpdateThread(CJobOwner* owner)
 COnlineComUpdateThread::~COnlineComUpdateThread() { Stop(true, 2000); }
 
 void COnlineComUpdateThread::InstallBackEnd(const CString& section) {
-  CBackEndChoice choice = ReadBackEndChoice(section);
+  m_choice = ReadBackEndChoice(section);
   // The plain chip is made without an address, so nothing reaches the
   // bridge; the job sets one after opening it.
-  choice.plainChipTakesAddress = FALSE;
-  InstallEngineBackEnd(CreateBackEnd(choice));
+  m_choice.plainChipTakesAddress = FALSE;
+  InstallEngineBackEnd(CreateBackEnd(m_choice));
 }
 
 BOOL COnlineComUpdateThread::LoadImage(int mode, u32 start, u32 end, u32 skip) {
@@ -52,7 +51,6 @@ BOOL COnlineComUpdateThread::LoadImage(int mode, u32 start, u32 end, u32 skip) {
 void COnlineComUpdateThread::SetJob(const CString& section, const CString& path, int mode, u32 start,
                                     u32 end, u32 baudRate, u32 skip, u32 password) {
   InstallBackEnd(section);
-  m_strSection = section;
   m_strPath = path;
   m_image.Release();
   if (!LoadImage(mode, start, end, skip)) return;
@@ -99,8 +97,7 @@ BOOL COnlineComUpdateThread::UpdateOverCom() {
 void COnlineComUpdateThread::SetUpBridge() {
   if (!SetUpBridgeBoard()) return;
   // A 7T0 type names its own address; otherwise the one the settings keep.
-  BYTE address = 0;
-  if (ReadUseQv7T0UsbIsp(m_strSection)) address = ReadSlaveAddress(m_strSection);
+  BYTE address = m_choice.qv7t0 ? m_choice.slaveAddress : BYTE{0};
   if (address == 0) address = g_AppConfig.bySlaveAddr;
   g_BridgeDevice.SetSlaveAddr(address);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "isp/back_end_choice.h"
 #include "isp/job_image.h"
 #include "isp/job_owner.h"
 #include "isp/program_worker.h"
@@ -40,7 +41,8 @@ class COnlineComUpdateThread : public CProgramWorker {
   const CJobImage& Image() const { return m_image; }
 
  private:
-  // Deletes the engine's back ends and makes the IC type's in their place.
+  // Deletes the engine's back ends and makes the IC type's in their place,
+  // keeping the type's choice for the bridge set-up.
   void InstallBackEnd(const CString& section);
   BOOL LoadImage(int mode, u32 start, u32 end, u32 skip);
   // The job flag lowered, the owner re-enabled and its Close button shown,
@@ -51,7 +53,7 @@ class COnlineComUpdateThread : public CProgramWorker {
 
   CJobOwner* m_pOwner;
   PortProbe m_portProbe;
-  CString m_strSection;
+  CBackEndChoice m_choice;
   CString m_strPath;
   CJobImage m_image;
   u32 m_nPassword = 0;

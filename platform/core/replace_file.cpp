@@ -98,6 +98,8 @@ void RemoveStaleTemporaries(const std::string& path) {
 
 }  // namespace
 
+bool MayReplaceFile(const std::string& path) { return !ReplaceTarget(path).empty(); }
+
 bool ReplaceFileContents(const std::string& given, std::string_view bytes) {
   if (given.empty()) return false;
   const std::string path = ReplaceTarget(given);

@@ -20,4 +20,7 @@ namespace qv {
 // left behind are removed on the way.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
+// Whether ReplaceFileContents would take path, by the rules above.
+bool MayReplaceFile(const std::string& path);
+
 }  // namespace qv
