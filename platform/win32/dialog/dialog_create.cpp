@@ -43,8 +43,7 @@ HFONT TemplateFont(const DialogTemplate& t, bool* owns) {
 POINT PlaceOnScreen(const DialogTemplate& t, HWND owner, int x, int y, int width, int height) {
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (owner) GetWindowRect(GetAncestor(owner, GA_ROOT), &area);
-  if (t.style & DS_CENTER)
-    return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+  if (t.style & DS_CENTER) return CentredIn(area, width, height);
   POINT origin{0, 0};
   if (owner) ClientToScreen(owner, &origin);
   return POINT{origin.x + x, origin.y + y};
@@ -79,10 +78,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc
   bool ownsFont = false;
   HFONT font = TemplateFont(t, &ownsFont);
   const SIZE base = GetDialogBaseUnitsOf(font);
-  const int width = MulDiv(t.cx, base.cx, 4);
-  const int height = MulDiv(t.cy, base.cy, 8);
-  int x = MulDiv(t.x, base.cx, 4);
-  int y = MulDiv(t.y, base.cy, 8);
+  const int width = DluAcross(base, t.cx);
+  const int height = DluDown(base, t.cy);
+  int x = DluAcross(base, t.x);
+  int y = DluDown(base, t.y);
   if (!child) {
     const POINT at = PlaceOnScreen(t, parent, x, y, width, height);
     x = at.x;
@@ -109,8 +108,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc
 
   for (const DialogItemTemplate& item : t.items) {
     HWND control = CreateWindowExA(item.exStyle, item.className, item.caption, item.style | WS_CHILD,
-                                   MulDiv(item.x, base.cx, 4), MulDiv(item.y, base.cy, 8),
-                                   MulDiv(item.cx, base.cx, 4), MulDiv(item.cy, base.cy, 8), dialog, item.id, nullptr);
+                                   DluAcross(base, item.x), DluDown(base, item.y),
+                                   DluAcross(base, item.cx), DluDown(base, item.cy), dialog, item.id, nullptr);
     if (!control) {
       if (t.style & DS_NOFAILCREATE) continue;
       DestroyWindow(dialog);
@@ -185,10 +184,11 @@ SIZE GetDialogBaseUnitsOf(HFONT font) {
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
   auto state = DialogStateOf(dialog);
   if (!state || !rect) return FALSE;
-  rect->left = MulDiv(rect->left, state->baseUnits.cx, 4);
-  rect->right = MulDiv(rect->right, state->baseUnits.cx, 4);
-  rect->top = MulDiv(rect->top, state->baseUnits.cy, 8);
-  rect->bottom = MulDiv(rect->bottom, state->baseUnits.cy, 8);
+  const SIZE base = state->baseUnits;
+  rect->left = DluAcross(base, rect->left);
+  rect->right = DluAcross(base, rect->right);
+  rect->top = DluDown(base, rect->top);
+  rect->bottom = DluDown(base, rect->bottom);
   return TRUE;
 }
 

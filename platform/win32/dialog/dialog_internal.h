@@ -29,6 +29,14 @@ struct DialogState {
 // a * b / c rounded half away from zero, as Windows' MulDiv: dialog units
 // to pixels.
 int MulDiv(int a, int b, int c);
+// Dialog units across and down in pixels, for a font of those base units.
+inline int DluAcross(SIZE base, int units) { return MulDiv(units, base.cx, 4); }
+inline int DluDown(SIZE base, int units) { return MulDiv(units, base.cy, 8); }
+
+// The place of a window of that size centred in area.
+inline POINT CentredIn(const RECT& area, int width, int height) {
+  return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
 
 // The client area takes that size whatever frame the window gets.
 void FitClientArea(HWND dialog, int width, int height);

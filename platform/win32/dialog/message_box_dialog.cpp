@@ -54,6 +54,7 @@ size_t DefaultIndex(UINT type, size_t count) {
 struct Request {
   const std::string* text;
   UINT type;
+  std::vector<BoxButton> buttons;
   int defaultId;
 };
 
@@ -81,7 +82,7 @@ void LayOut(HWND dialog, const Request& request) {
   RECT iconRect{};
   if (icon) GetClientRect(icon, &iconRect);
   const SIZE text = MeasureText(state->font, *request.text, MessageBoxTextWidthLimit(work.right - work.left));
-  const std::vector<BoxButton> buttons = ButtonsOf(request.type);
+  const std::vector<BoxButton>& buttons = request.buttons;
   const MessageBoxLayout l =
       LayOutMessageBox(state->baseUnits, SIZE{iconRect.right, iconRect.bottom}, text, static_cast<int>(buttons.size()));
   if (icon) Place(icon, l.icon);
@@ -90,9 +91,8 @@ void LayOut(HWND dialog, const Request& request) {
   FitClientArea(dialog, l.client.cx, l.client.cy);
   RECT box{};
   GetWindowRect(dialog, &box);
-  const int w = box.right - box.left, h = box.bottom - box.top;
-  SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
-               0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const POINT at = CentredIn(work, box.right - box.left, box.bottom - box.top);
+  SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 INT_PTR MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -125,7 +125,7 @@ INT_PTR MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The controls in tab order: the buttons first, as only they take the focus.
-DialogTemplate BoxTemplate(const std::string& text, const std::string& caption, UINT type, int defaultId) {
+DialogTemplate BoxTemplate(const std::string& caption, const Request& request) {
   DialogTemplate t;
   t.caption = caption.c_str();
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_NOIDLEMSG;
@@ -135,13 +135,13 @@ DialogTemplate BoxTemplate(const std::string& text, const std::string& caption, 
   t.cx = 200;
   t.cy = 100;
   bool first = true;
-  for (const BoxButton& b : ButtonsOf(type)) {
-    const DWORD push = b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  for (const BoxButton& b : request.buttons) {
+    const DWORD push = b.id == request.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     t.items.push_back({b.id, WC_BUTTON, b.caption, push | WS_TABSTOP | WS_VISIBLE | (first ? WS_GROUP : 0u)});
     first = false;
   }
-  if (IconNameOf(type)) t.items.push_back({kIconId, WC_STATIC, "", SS_ICON | WS_VISIBLE | WS_GROUP});
-  t.items.push_back({kTextId, WC_STATIC, text.c_str(), SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP});
+  if (IconNameOf(request.type)) t.items.push_back({kIconId, WC_STATIC, "", SS_ICON | WS_VISIBLE | WS_GROUP});
+  t.items.push_back({kTextId, WC_STATIC, request.text->c_str(), SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP});
   return t;
 }
 
@@ -149,10 +149,9 @@ DialogTemplate BoxTemplate(const std::string& text, const std::string& caption, 
 
 int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   qv::Application();
-  const std::vector<BoxButton> buttons = ButtonsOf(type);
-  const int defaultId = buttons[DefaultIndex(type, buttons.size())].id;
-  Request request{&text, type, defaultId};
-  const INT_PTR result = DialogBoxIndirectParamA(BoxTemplate(text, caption, type, defaultId), owner, MessageBoxProc,
+  Request request{&text, type, ButtonsOf(type), 0};
+  request.defaultId = request.buttons[DefaultIndex(type, request.buttons.size())].id;
+  const INT_PTR result = DialogBoxIndirectParamA(BoxTemplate(caption, request), owner, MessageBoxProc,
                                                  reinterpret_cast<LPARAM>(&request));
   // 0 when the box could not be made, as on Windows.
   return result > 0 ? static_cast<int>(result) : 0;

@@ -1,7 +1,6 @@
 // The system's message icons: each made once from its picture and shared.
 
 #include <array>
-#include <cstdint>
 #include <mutex>
 
 #include "platform/win32/gdi/gdi_qt.h"
@@ -14,14 +13,14 @@ namespace qv::win32 {
 namespace {
 
 struct SystemIcon {
-  WORD id;
+  LPCSTR name;
   SystemIconKind kind;
 };
-constexpr std::array<SystemIcon, 4> kIcons{{
-    {32513, SystemIconKind::kError},
-    {32514, SystemIconKind::kQuestion},
-    {32515, SystemIconKind::kWarning},
-    {32516, SystemIconKind::kInformation},
+const std::array<SystemIcon, 4> kIcons{{
+    {IDI_HAND, SystemIconKind::kError},
+    {IDI_QUESTION, SystemIconKind::kQuestion},
+    {IDI_EXCLAMATION, SystemIconKind::kWarning},
+    {IDI_ASTERISK, SystemIconKind::kInformation},
 }};
 
 // The colour bitmap black and the mask white where the picture is transparent.
@@ -50,12 +49,11 @@ using namespace qv::win32;
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (instance || !IS_INTRESOURCE(name)) return nullptr;
-  const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   static std::mutex mutex;
   static std::array<HICON, kIcons.size()> loaded{};
   std::lock_guard<std::mutex> lock(mutex);
   for (size_t i = 0; i < kIcons.size(); ++i) {
-    if (kIcons[i].id != id) continue;
+    if (kIcons[i].name != name) continue;
     if (!loaded[i]) loaded[i] = IconFromPicture(SystemIconPicture(kIcons[i].kind, GetSystemMetrics(SM_CXICON)));
     return loaded[i];
   }

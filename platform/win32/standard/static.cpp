@@ -184,7 +184,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(s->icon);
     case STM_SETIMAGE: {
-      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(SetIcon(hwnd, *s, reinterpret_cast<HICON>(lParam)));
       if (wParam != IMAGE_BITMAP) return 0;
       HBITMAP previous = s->ownsBitmap ? nullptr : s->bitmap;
       ReleaseBitmap(*s);
@@ -194,7 +193,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(previous);
     }
     case STM_GETIMAGE:
-      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(s->icon);
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : 0;
     default:
       return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -37,7 +37,6 @@ inline constexpr UINT STM_GETICON = 0x0171;
 inline constexpr UINT STM_SETIMAGE = 0x0172;
 inline constexpr UINT STM_GETIMAGE = 0x0173;
 inline constexpr UINT IMAGE_BITMAP = 0;
-inline constexpr UINT IMAGE_ICON = 1;
 
 // Notifications to the parent (WM_COMMAND) and their message-map entries.
 inline constexpr UINT STN_CLICKED = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/bounded_text.h"
 #include "platform/win32/host_widget.h"
 #include "platform/win32/input/mouse.h"
 #include "platform/win32/window_class.h"
@@ -208,9 +209,7 @@ std::optional<LRESULT> ToolListMessage(HWND hwnd, Tip& tip, UINT msg, LPARAM lPa
       const int at = FindTool(tip, info);
       if (!info || !info->lpszText) return 0;
       const std::string text = at >= 0 ? tip.tools[static_cast<size_t>(at)].text : std::string();
-      const size_t n = std::min<size_t>(text.size(), 79);
-      std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), info->lpszText);
-      info->lpszText[n] = '\0';
+      qv::CopyBoundedText(text, info->lpszText, 80);
       return 0;
     }
     case TTM_GETTOOLCOUNT:
