@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/draw/draw.h"
 #include "tests/support/gdi_fixture.h"
 
 namespace {
@@ -222,7 +221,9 @@ TEST_P(Clipping, FillsTouchOnlyTheClipRegion) {
   s.dc.SelectClipRgn(&a);
   CBrush red(RGB(255, 0, 0));
   const CRect all(0, 0, 20, 10);
-  s.dc.FillRect(&all, &red);
+  CBrush* old = s.dc.SelectObject(&red);
+  s.dc.PatBlt(all.left, all.top, all.Width(), all.Height(), PATCOPY);
+  s.dc.SelectObject(old);
   EXPECT_EQ(s.dc.GetPixel(c.in), RGB(255, 0, 0)) << c.name;
   s.dc.SelectClipRgn(nullptr);
   EXPECT_EQ(s.dc.GetPixel(c.out), RGB(255, 255, 255)) << c.name;
@@ -273,8 +274,7 @@ TEST(Objects, StaleAndForeignHandlesFailWithoutHarm) {
   EXPECT_TRUE(DeleteObject(brush));
   EXPECT_FALSE(DeleteObject(brush));
   HDC dc = CreateCompatibleDC(nullptr);
-  RECT r{0, 0, 1, 1};
-  EXPECT_FALSE(FillRect(dc, &r, brush));
+  EXPECT_EQ(SelectObject(dc, brush), nullptr);
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(DeleteDC(dc));
   EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
@@ -348,12 +348,8 @@ class EmptyAreas : public ::testing::TestWithParam<EmptyCase> {};
 TEST_P(EmptyAreas, NeverDrawAndNeverCrash) {
   const EmptyCase c = GetParam();
   MemSurface s(8, 8);
-  CBrush black(RGB(0, 0, 0));
   const CRect r(4, 4, 4 + c.w, 4 + c.h);
-  s.dc.FillRect(&r, &black);
-  s.dc.FrameRect(&r, &black);
   s.dc.FillSolidRect(&r, RGB(0, 0, 0));
-  s.dc.DrawFocusRect(&r);
   s.dc.BitBlt(4, 4, c.w, c.h, &s.dc, 0, 0, BLACKNESS);
   CRect t = r;
   s.dc.DrawText("x", 1, &t, DT_SINGLELINE);
@@ -446,7 +442,9 @@ TEST(Surfaces, SurfaceDcHonoursOriginAndVisibleRegion) {
   EXPECT_EQ(CRect(box), CRect(0, 0, 4, 3));
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   const RECT all{-5, -5, 20, 20};
-  FillRect(dc, &all, red);
+  const HGDIOBJ old = SelectObject(dc, red);
+  PatBlt(dc, all.left, all.top, all.right - all.left, all.bottom - all.top, PATCOPY);
+  SelectObject(dc, old);
   EXPECT_EQ(image.pixel(2, 3), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(6, 5), qRgb(255, 255, 255));

@@ -48,6 +48,32 @@ TEST(WindowDrawing, DrawEdgeUsesTheSystemColoursAndAdjusts) {
   EXPECT_EQ(s.dc.GetPixel(8, 5), GetSysColor(COLOR_3DLIGHT));
 }
 
+TEST(WindowDrawing, EmptyOrInvertedRectanglesDrawNothing) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  for (const Case& c : {Case{"zero", 0, 0}, Case{"flat", 3, 0}, Case{"inverted", -3, -2},
+                        Case{"narrow-inverted", -1, 3}}) {
+    MemSurface s(8, 8);
+    CBrush black(RGB(0, 0, 0));
+    const CRect r(4, 4, 4 + c.w, 4 + c.h);
+    s.dc.FillRect(&r, &black);
+    s.dc.FrameRect(&r, &black);
+    s.dc.DrawFocusRect(&r);
+    EXPECT_EQ(s.Count(RGB(255, 255, 255)), 64) << c.name;
+  }
+}
+
+TEST(WindowDrawing, ADeletedBrushFillsNothing) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  EXPECT_TRUE(DeleteObject(brush));
+  HDC dc = CreateCompatibleDC(nullptr);
+  RECT r{0, 0, 1, 1};
+  EXPECT_FALSE(FillRect(dc, &r, brush));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
 TEST(SystemTables, ClassicColoursAndMetrics) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
   EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(10, 36, 106));

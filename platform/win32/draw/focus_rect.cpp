@@ -31,7 +31,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* r) {
   BOOL done = FALSE;
   {
     BrushFill fill(dc);
-    done = fill.Live() && r && fill.Use(checker);
+    done = r && fill.Use(checker);
     if (done && !IsRectEmpty(r)) {
       const RECT d = *r;
       fill.Fill(RECT{d.left, d.top, d.right, d.top + 1}, PATINVERT);

@@ -12,8 +12,7 @@ namespace {
 
 // Pixels of a shape (surface coordinates) filled with the brush, then the
 // pixels of its outline with the pen.
-void PaintShape(QvDc& dc, const RECT& box, const std::function<bool(int, int)>& inside,
-                bool outlineWithPen) {
+void PaintShape(QvDc& dc, const RECT& box, const std::function<bool(int, int)>& inside) {
   Pixels* s = dc.Surface();
   if (!s || IsRectEmpty(&box)) return;
   PenPainter pen(dc);
@@ -23,7 +22,7 @@ void PaintShape(QvDc& dc, const RECT& box, const std::function<bool(int, int)>& 
     for (int x = box.left; x < box.right; ++x) {
       if (!inside(x, y)) continue;
       const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      if (edge && outlineWithPen && !pen.none) {
+      if (edge && !pen.none) {
         pen.Dot(x, y);
         continue;
       }
@@ -89,8 +88,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hgt) {
   if (!dc) return FALSE;
   RECT n = Normalized(l, t, r, b);
   if (PenIsNull(*dc)) --n.right, --n.bottom;
-  const POINT a = ToSurface(*dc, n.left, n.top);
-  const RECT box{a.x, a.y, a.x + (n.right - n.left), a.y + (n.bottom - n.top)};
+  const RECT box = ToSurfaceRect(*dc, n);
   const double rx = std::min<double>(std::abs(w), box.right - box.left) / 2.0;
   const double ry = std::min<double>(std::abs(hgt), box.bottom - box.top) / 2.0;
   auto inside = [&](int x, int y) {
@@ -102,7 +100,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hgt) {
     const double ex = (px - cx) / rx, ey = (py - cy) / ry;
     return ex * ex + ey * ey <= 1.0;
   };
-  PaintShape(*dc, box, inside, true);
+  PaintShape(*dc, box, inside);
   return TRUE;
 }
 

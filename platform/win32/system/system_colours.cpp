@@ -11,7 +11,7 @@
 namespace {
 
 // Windows 2000 "Windows Classic" scheme, COLORREF 0x00BBGGRR.
-constexpr std::array<COLORREF, 31> kClassicColours = {
+constexpr std::array<COLORREF, COLOR_MENUBAR + 1> kClassicColours = {
     RGB(212, 208, 200),  // COLOR_SCROLLBAR
     RGB(58, 110, 165),   // COLOR_BACKGROUND
     RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
