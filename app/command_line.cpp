@@ -6,7 +6,6 @@
 
 #include "app/dlg_download.h"
 #include "isp/engine.h"
-#include "isp/job_steps.h"
 #include "platform/core/bounded_text.h"
 
 namespace {

@@ -6,6 +6,9 @@
 #include "platform/core/wintypes.h"
 #include "platform/win32/win_app.h"
 
+// The password of a command line that gives none: the one the pages preset.
+inline constexpr u32 kDefaultPassword = 0x3B8E61C4;
+
 class CMyCommandLineInfo : public CCommandLineInfo {
  public:
   static constexpr int kSlots = 10;

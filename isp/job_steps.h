@@ -9,9 +9,6 @@
 #include "isp/common_interface.h"
 #include "platform/core/cstring.h"
 
-// The password of a command line that gives none: the one the pages preset.
-inline constexpr u32 kDefaultPassword = 0x3B8E61C4;
-
 // Writes text to the run log (when given) and ends the run with code; only
 // RunSteps catches it.
 [[noreturn]] void FailStep(int code, const CString& text = CString());

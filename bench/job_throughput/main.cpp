@@ -15,7 +15,6 @@
 #include "isp/com_base_w24a.h"
 #include "bench/support/bench_engine.h"
 #include "isp/engine.h"
-#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "isp/qv_ic_7t0.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"
@@ -120,7 +119,7 @@ void SerialRun(const char* name, QuietEngine& engine, const std::string& folder,
   engine.m_pInterface = com;
   CountingOwner owner;
   COnlineUpdateThread worker(&owner);
-  if (!worker.SetJob(WriteImage(folder, trailer).c_str(), 0, FALSE, kDefaultPassword)) return;
+  if (!worker.SetJob(WriteImage(folder, trailer).c_str(), 0, FALSE, qv::sim::UartK55Chip::kDefaultPassword)) return;
   const auto start = std::chrono::steady_clock::now();
   const BOOL ok = worker.UpdateOverCom();
   const double seconds = Seconds(start);

@@ -18,7 +18,6 @@
 #include "app/command_line.h"
 #include "app/dlg_download.h"
 #include "app/taravik_app.h"
-#include "isp/job_steps.h"
 #include "platform/core/program_folder.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"
 #include "platform/win32/input/keyboard.h"

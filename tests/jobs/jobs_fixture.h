@@ -19,6 +19,7 @@
 #include "platform/core/clock.h"
 #include "platform/ostrelusb/OstrelUsbSim.h"
 #include "sim/uart_chip.h"
+#include "sim/uart_k55_chip.h"
 #include "tests/support/chip_on_fake_port.h"
 #include "tests/support/fake_serial_port.h"
 #include "tests/support/pattern.h"
@@ -28,6 +29,8 @@
 namespace jobs_test {
 
 using Bytes = std::vector<BYTE>;
+// The password the jobs send: the one a simulated K55 chip takes.
+inline constexpr u32 kDefaultPassword = qv::sim::UartK55Chip::kDefaultPassword;
 using Stage = std::pair<WPARAM, LPARAM>;
 using Stages = std::vector<Stage>;
 

@@ -11,7 +11,6 @@
 
 #include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
-#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"
 #include "isp/qv_ic_7t0.h"

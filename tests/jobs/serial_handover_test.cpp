@@ -10,7 +10,6 @@
 
 #include "isp/back_end_factory.h"
 #include "isp/com_base.h"
-#include "isp/job_steps.h"
 #include "isp/online_update_thread.h"
 #include "sim/uart_generic_chip.h"
 #include "sim/uart_k55_chip.h"

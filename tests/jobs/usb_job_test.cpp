@@ -6,7 +6,6 @@
 #include "isp/app_config.h"
 #include "isp/back_end_factory.h"
 #include "isp/bridge_device.h"
-#include "isp/job_steps.h"
 #include "isp/online_com_update_thread.h"
 #include "isp/online_update_thread.h"
 #include "isp/progress.h"

@@ -34,6 +34,7 @@
 #include "platform/win32/application.h"
 #include "platform/win32/cwnd.h"
 #include "platform/win32/window_manager.h"
+#include "platform/win32/x11_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -148,29 +149,13 @@ QWidget* TopLevelWidget(const char* title) {
   return nullptr;
 }
 
-xcb_connection_t* Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-xcb_atom_t Atom(const char* name) {
-  xcb_connection_t* c = Connection();
-  auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : 0;
-  std::free(r);
-  return a;
-}
+using qv::win32::x11::Connection;
+xcb_atom_t Atom(const char* name) { return qv::win32::x11::Atom(Connection(), name); }
 
 // The 32-bit items of a window's property as the X server holds it.
 std::vector<std::uint32_t> Property(const QWidget* w, xcb_atom_t property) {
-  xcb_connection_t* c = Connection();
   std::vector<std::uint32_t> items;
-  auto* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->internalWinId()), property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-      nullptr);
-  if (r && r->type != XCB_ATOM_NONE && r->format == 32) {
-    const auto* p = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
-    items.assign(p, p + xcb_get_property_value_length(r) / 4);
-  }
-  std::free(r);
+  qv::win32::x11::ReadProperty(Connection(), static_cast<xcb_window_t>(w->internalWinId()), property, &items);
   return items;
 }
 
@@ -485,12 +470,7 @@ class HalfMaximisingManager {
   bool RequestsAsAPager() const { return !odd_.load(); }
 
  private:
-  xcb_atom_t Intern(const char* name) {
-    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-  }
+  xcb_atom_t Intern(const char* name) { return qv::win32::x11::Atom(c_, name); }
 
   void Run() {
     bool quit = false;
@@ -512,12 +492,7 @@ class HalfMaximisingManager {
 
   std::vector<std::uint32_t> StateOf(xcb_window_t w) {
     std::vector<std::uint32_t> items;
-    auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state_, XCB_ATOM_ATOM, 0, 16), nullptr);
-    if (r && r->format == 32) {
-      const auto* p = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
-      items.assign(p, p + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
+    qv::win32::x11::ReadProperty(c_, w, state_, &items);
     return items;
   }
   bool AboutMaximising(const std::uint32_t* d) const {
