@@ -12,8 +12,8 @@
 #include "platform/win32/frame.h"
 #include "platform/win32/gdi/gdi_qt.h"
 #include "platform/win32/host_widget.h"
-#include "platform/win32/maximise_request.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/x11/maximise_request.h"
+#include "platform/win32/x11/window_manager.h"
 #include "platform/win32/window_object.h"
 
 namespace qv::win32 {

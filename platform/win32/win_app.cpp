@@ -6,7 +6,7 @@
 
 #include "platform/win32/application.h"
 #include "platform/win32/devices/device_broadcast.h"
-#include "platform/win32/display_check.h"
+#include "platform/win32/x11/display_check.h"
 #include "platform/win32/dialog/message_box.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/win32/application.h"
 #include "platform/win32/cwnd.h"
 #include "platform/win32/snapshot.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/x11/window_manager.h"
 #include "tests/support/snapshot_file.h"
 
 namespace {

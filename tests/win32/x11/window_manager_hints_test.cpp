@@ -33,8 +33,8 @@
 
 #include "platform/win32/application.h"
 #include "platform/win32/cwnd.h"
-#include "platform/win32/window_manager.h"
-#include "platform/win32/x11_server.h"
+#include "platform/win32/x11/window_manager.h"
+#include "platform/win32/x11/x11_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/window_manager.h"
+#include "platform/win32/x11/window_manager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -12,7 +12,7 @@
 
 #include "platform/win32/frame.h"
 #include "platform/win32/host_widget.h"
-#include "platform/win32/x11_server.h"
+#include "platform/win32/x11/x11_server.h"
 
 namespace qv::win32 {
 namespace {
@@ -23,7 +23,6 @@ constexpr const char* kAskedProperty = "qvAskedStates";
 
 std::atomic<bool> g_maximiseNeedsResize{false};
 
-#if QT_CONFIG(xcb)
 using x11::Atom;
 using x11::Connection;
 using x11::NativeWindow;
@@ -96,8 +95,6 @@ class HintsFilter : public QAbstractNativeEventFilter {
     return false;
   }
 };
-#endif
-
 
 // A window manager's maximise, full screen or minimise that the styles
 // forbid is undone, as a window on Windows never takes a state its styles
@@ -128,9 +125,7 @@ class StyleFollower : public QObject {
     switch (e->type()) {
       case QEvent::Show:
       case QEvent::WinIdChange:
-#if QT_CONFIG(xcb)
         WriteMotifHints(window);
-#endif
         break;
       case QEvent::WindowStateChange: {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
@@ -139,9 +134,7 @@ class StyleFollower : public QObject {
         QTimer::singleShot(0, window, [guard, before] {
           if (!guard) return;
           UndoForbiddenState(guard, before);
-#if QT_CONFIG(xcb)
           WriteMotifHints(guard);
-#endif
         });
         break;
       }
@@ -170,7 +163,6 @@ class StyleFollower : public QObject {
 }  // namespace
 
 bool PlatformMaximises() {
-#if QT_CONFIG(xcb)
   if (xcb_connection_t* c = Connection()) {
     // The EWMH check: the root names a window that names itself. A window
     // manager that ended leaves the root's property behind, naming a window
@@ -183,7 +175,6 @@ bool PlatformMaximises() {
     std::vector<std::uint32_t> self;
     return ReadProperty(c, named[0], check, &self) && !self.empty() && self[0] == named[0];
   }
-#endif
   return true;
 }
 
@@ -229,20 +220,14 @@ void FollowStyles(QWidget* window, DWORD style) {
   if (first) {
     static StyleFollower* follower = new StyleFollower;
     window->installEventFilter(follower);
-#if QT_CONFIG(xcb)
     static bool filtering = [] {
       if (!Connection()) return false;
       QCoreApplication::instance()->installNativeEventFilter(new HintsFilter);
       return true;
     }();
     (void)filtering;
-#endif
   }
-#if QT_CONFIG(xcb)
   if (changed) WriteMotifHints(window);
-#else
-  (void)changed;
-#endif
 }
 
 DWORD FollowedStyle(const QWidget* window) {
@@ -258,7 +243,6 @@ Qt::WindowStates AskedStates(const QWidget* window) {
 }
 
 bool ReadMotifHints(const QWidget* window, MotifHints* out) {
-#if QT_CONFIG(xcb)
   xcb_connection_t* c = Connection();
   std::vector<std::uint32_t> items;
   if (!c || NativeWindow(window) == XCB_WINDOW_NONE || !ReadProperty(c, NativeWindow(window), TheAtoms(c).motif, &items) ||
@@ -266,10 +250,6 @@ bool ReadMotifHints(const QWidget* window, MotifHints* out) {
     return false;
   *out = MotifHints{items[0], items[1], items[2]};
   return true;
-#else
-  (void)window, (void)out;
-  return false;
-#endif
 }
 
 }  // namespace qv::win32

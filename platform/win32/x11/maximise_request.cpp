@@ -1,4 +1,4 @@
-#include "platform/win32/maximise_request.h"
+#include "platform/win32/x11/maximise_request.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -8,11 +8,9 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "platform/win32/x11_server.h"
+#include "platform/win32/x11/x11_server.h"
 
 namespace qv::win32 {
-
-#if QT_CONFIG(xcb)
 namespace {
 
 constexpr const char* kRequestName = "qvMaximiseRequest";
@@ -202,12 +200,5 @@ void EnsureMaximised(QWidget* window) {
 void StopEnsuringMaximised(QWidget* window) {
   if (MaximiseRequest* request = RequestOf(window)) request->End();
 }
-
-#else
-
-void EnsureMaximised(QWidget*) {}
-void StopEnsuringMaximised(QWidget*) {}
-
-#endif
 
 }  // namespace qv::win32

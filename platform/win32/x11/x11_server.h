@@ -1,12 +1,16 @@
 #pragma once
 // The X server that Qt's xcb platform talks to, asked directly where Qt
 // keeps what the window manager needs to know, or learns, to itself.
-// Nothing here without the xcb platform (the tests' offscreen one).
+// Every call here is safe on another platform (the tests' offscreen one):
+// there is no connection then.
 
 #include <QtGui/qtguiglobal.h>
-
-#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
+
+// The layer speaks to the X server beside Qt, so it needs a Qt built with xcb.
+#if !QT_CONFIG(xcb)
+#error "Qt must be built with its xcb platform"
+#endif
 
 #include <cstdint>
 #include <vector>
@@ -25,4 +29,3 @@ xcb_window_t NativeWindow(const QWidget* window);
 bool ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, std::vector<std::uint32_t>* out);
 
 }  // namespace qv::win32::x11
-#endif

@@ -1,6 +1,5 @@
-#include "platform/win32/x11_server.h"
+#include "platform/win32/x11/x11_server.h"
 
-#if QT_CONFIG(xcb)
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -45,4 +44,3 @@ bool ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
 }
 
 }  // namespace qv::win32::x11
-#endif

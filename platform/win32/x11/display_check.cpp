@@ -1,4 +1,4 @@
-#include "platform/win32/display_check.h"
+#include "platform/win32/x11/display_check.h"
 
 #include <xcb/xcb.h>
 
