@@ -34,17 +34,13 @@ class CFlatButton : public CButton {
   // FALSE: the classic 3-D button.
   void SetFlat(BOOL flat = TRUE, BOOL repaint = TRUE);
   void SetAlign(BYTE align, BOOL repaint = TRUE);
-  void SetDrawBorder(BOOL enable = TRUE, BOOL repaint = TRUE);
-  void SetDrawFlatFocus(BOOL enable, BOOL repaint = TRUE);
   // Shows the parent's pixels under the button instead of a background colour.
   void SetTransparent(BOOL repaint = FALSE);
-  void SetAlwaysTrack(BOOL always = TRUE) { m_bAlwaysTrack = always; }
   // Icons: `in` for hovered or pressed, `out` (may be null) for the normal state.
   void SetIcon(HICON in, HICON out = nullptr);
   // Bitmaps with the colour `transparent` masked out.
   void SetBitmaps(HBITMAP in, COLORREF transparentIn, HBITMAP out = nullptr, COLORREF transparentOut = 0);
   void SetMenu(UINT menuId, HWND target);
-  void SetURL(const char* url);
   // The cursor over the button; the button destroys it.
   void SetButtonCursor(HCURSOR cursor);
   void SetTooltipText(const char* text, BOOL activate = TRUE);
