@@ -199,8 +199,6 @@ class CWnd {
   // Takes the window's messages: they reach this object's map first and then
   // the window's own procedure. FALSE when another object already takes them.
   BOOL SubclassWindow(HWND hwnd);
-  BOOL SubclassDlgItem(UINT id, CWnd* parent);
-  HWND UnsubclassWindow();
 
   virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
                       CWnd* parent, UINT id, void* context = nullptr);
