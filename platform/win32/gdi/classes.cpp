@@ -157,10 +157,6 @@ CGdiObject* CDC::SelectObject(CGdiObject* obj) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, obj->m_hObject));
 }
 int CDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
-CGdiObject* CDC::SelectStockObject(int which) {
-  HGDIOBJ stock = ::GetStockObject(which);
-  return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
-}
 
 CPoint CDC::SetWindowOrg(int x, int y) {
   POINT old{0, 0};
@@ -200,12 +196,6 @@ CPoint CDC::MoveTo(int x, int y) {
   POINT old{0, 0};
   ::MoveToEx(m_hDC, x, y, &old);
   return old;
-}
-
-CPoint CDC::GetCurrentPosition() const {
-  POINT p{0, 0};
-  ::GetCurrentPositionEx(m_hDC, &p);
-  return p;
 }
 
 CSize CDC::GetTextExtent(LPCSTR s, int len) const {

@@ -221,7 +221,6 @@ int SelectClipRgn(HDC dc, HRGN rgn);  // null removes the clip region
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int IntersectClipRect(HDC dc, int l, int t, int r, int b);
 int GetClipBox(HDC dc, RECT* r);  // logical; the visible part of the surface
-int GetClipRgn(HDC dc, HRGN out);  // 1 and a copy when a clip region is selected, else 0
 
 // Pixels
 COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clip region
@@ -231,7 +230,6 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
 // Lines and shapes: pen outlines and brush interiors.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);  // the end point is not drawn
-BOOL GetCurrentPositionEx(HDC dc, POINT* p);
 BOOL Polygon(HDC dc, const POINT* pts, int count);
 BOOL Ellipse(HDC dc, int l, int t, int r, int b);
 BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h);

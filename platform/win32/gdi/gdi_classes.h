@@ -121,7 +121,6 @@ class CDC {
   CGdiObject* SelectObject(CGdiObject* obj);
   int SelectObject(CRgn* rgn);  // the region type, as SelectClipRgn
   HGDIOBJ SelectObject(HGDIOBJ obj) { return ::SelectObject(m_hDC, obj); }
-  CGdiObject* SelectStockObject(int which);
 
   COLORREF SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }
   COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
@@ -168,7 +167,6 @@ class CDC {
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
   BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
   BOOL LineTo(POINT p) { return ::LineTo(m_hDC, p.x, p.y); }
-  CPoint GetCurrentPosition() const;
   BOOL Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
   BOOL Ellipse(const RECT* r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
