@@ -62,12 +62,6 @@ void CFlatButton::SetColorScheme() {
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CFlatButton::SetColor(int index, COLORREF colour, BOOL repaint) {
-  if (index < 0 || index >= kColourCount) return;
-  m_crColors[index] = colour;
-  if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
 void CFlatButton::SetFlat(BOOL flat, BOOL repaint) {
   m_bIsFlat = flat;
   if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -29,7 +29,6 @@ class CFlatButton : public CButton {
     kColourCount = 6,
   };
   COLORREF GetColor(int index) const { return m_crColors[index]; }
-  void SetColor(int index, COLORREF colour, BOOL repaint = TRUE);
 
   // FALSE: the classic 3-D button.
   void SetFlat(BOOL flat = TRUE, BOOL repaint = TRUE);

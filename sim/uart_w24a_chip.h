@@ -20,7 +20,6 @@ class UartW24aChip : public UartChip {
   // reflection, no final XOR).
   static u32 Crc32(const BYTE* data, std::size_t length);
 
-  bool Unlocked() const { return m_bUnlocked; }
 
  protected:
   std::vector<BYTE> HandshakeAnswer(BYTE b, bool* synced) override;

@@ -74,11 +74,6 @@ CPen* CPen::FromHandle(HPEN h) { return Typed<CPen>(h, OBJ_PEN); }
 CBrush* CBrush::FromHandle(HBRUSH h) { return Typed<CBrush>(h, OBJ_BRUSH); }
 CFont* CFont::FromHandle(HFONT h) { return Typed<CFont>(h, OBJ_FONT); }
 CBitmap* CBitmap::FromHandle(HBITMAP h) { return Typed<CBitmap>(h, OBJ_BITMAP); }
-CRgn* CRgn::FromHandle(HRGN h) { return Typed<CRgn>(h, OBJ_REGION); }
-
-BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
-  return bitmap ? Attach(::CreatePatternBrush(bitmap->m_hObject)) : FALSE;
-}
 
 BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CDC* dc) {
   LOGFONTA lf{};
@@ -156,7 +151,6 @@ CGdiObject* CDC::SelectObject(CGdiObject* obj) {
   if (::GetObjectType(obj->m_hObject) == OBJ_REGION) return nullptr;
   return CGdiObject::FromHandle(::SelectObject(m_hDC, obj->m_hObject));
 }
-int CDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
 
 CPoint CDC::SetWindowOrg(int x, int y) {
   POINT old{0, 0};

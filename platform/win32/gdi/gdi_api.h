@@ -285,7 +285,6 @@ struct TEXTMETRICA {
 };
 using TEXTMETRIC = TEXTMETRICA;
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
-inline BOOL GetTextMetrics(HDC dc, TEXTMETRICA* tm) { return GetTextMetricsA(dc, tm); }
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR s, int len, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR s, int len, SIZE* size);
 
