@@ -18,7 +18,6 @@ class CFlatButton : public CButton {
   // pressed, black focused; the image above the caption.
   void SetColorScheme();
 
-  // Colour indexes.
   enum : int {
     kBackActive = 0,   // background when hovered or pressed
     kTextActive = 1,   // caption when hovered or pressed

@@ -153,7 +153,6 @@ struct AFX_CTLCOLOR {
     *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(cc->hDC), cc->nCtlType)); \
   })
 
-// Menus and input.
 #define ON_WM_MEASUREITEM() \
   QV_MSG(WM_MEASUREITEM, self->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)))
 #define ON_WM_MENUCHAR()                                                                           \

@@ -399,7 +399,7 @@ close_by_window_manager() {
   pid=""
 }
 
-# --- without a window manager: the main window still fills the screen -------
+# Without a window manager: the main window still fills the screen.
 if ! wm_running; then
   start_taravik
   choose_ic_type 0 usb
@@ -408,7 +408,7 @@ if ! wm_running; then
   start_openbox
 fi
 
-# --- first run: the K55 type on the serial port ------------------------------
+# First run: the K55 type on the serial port.
 start_taravik
 choose_ic_type 1 com
 main_window
@@ -457,7 +457,7 @@ message_box() {
   [ "$WIDTH" -lt 600 ]
 }
 
-# --- second run: the USB type, the board plugged in late ---------------------
+# Second run: the USB type, the board plugged in late.
 sed -i 's/^Plugged=1/Plugged=0/' "$folder/OstrelUsb.ini"
 echo unplug > "$folder/OstrelUsb.plug"
 start_taravik
@@ -484,7 +484,7 @@ shot "unplugged"
 
 close_by_window_manager
 
-# --- the window checks under each window manager ----------------------------
+# The window checks under each window manager.
 # The USB type with the board plugged in: the IC type dialog (offered neither
 # resize nor maximise), the main window maximised, restored and maximised
 # again, Exit.

@@ -96,8 +96,6 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
-// ---------------------------------------------------------------- CDC
-
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }

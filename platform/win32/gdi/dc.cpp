@@ -278,8 +278,6 @@ int GetClipBox(HDC h, RECT* r) {
   return clip.Type();
 }
 
-// ---------------------------------------------------------------- Qt bridge
-
 namespace qv {
 
 HDC CreateSurfaceDC(std::uint32_t* pixels, int width, int height, int strideBytes) {

@@ -51,7 +51,6 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBR
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 inline HICON LoadIcon(HINSTANCE instance, LPCSTR name) { return LoadIconA(instance, name); }
 
-// Image lists.
 struct QvImageList;
 using HIMAGELIST = QvImageList*;
 inline constexpr UINT ILC_MASK = 0x0001;
