@@ -16,11 +16,10 @@ image=$3
 image_bytes=$4
 readback="$out/read-back.bin"
 
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  # Where the single-instance lock lives (and Qt's runtime files).
-  export XDG_RUNTIME_DIR="$folder/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tools/scripts/display.sh
+source "$here/display.sh"
+use_runtime_folder "$folder"
 
 step_no=0
 step_name=""
