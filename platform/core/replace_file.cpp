@@ -74,6 +74,20 @@ void RemoveStaleTemporaries(int folder, const std::string& name) {
   ::closedir(dir);
 }
 
+// A replacement keeps the replaced file's owner, group and mode, as far as
+// the user may set them: root saving in another user's program folder
+// leaves the settings theirs, so that their next run can still save them.
+// A user who may not give a file away keeps the group where they are in it,
+// and the mode always. EINVAL: an owner this user namespace cannot map.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM && errno != EINVAL) return false;
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return false;
+  }
+  // After the owner, whose change clears the set-id bits.
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& given, std::string_view bytes) {
@@ -98,7 +112,7 @@ bool ReplaceFileContents(const std::string& given, std::string_view bytes) {
   }
   if (fd < 0) return false;
 
-  bool ok = !exists || ::fchmod(fd, target.st.st_mode & 07777) == 0;
+  bool ok = !exists || KeepOwnerAndMode(fd, target.st);
   ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
