@@ -120,8 +120,8 @@ struct QvDc {
   std::optional<qv::gdi::Region> visible;  // surface coordinates
   DcState st;
   std::vector<DcState> saved;
-  CDC* permanent = nullptr;
-  std::unique_ptr<CDC> temporary;
+  CGdiDC* permanent = nullptr;
+  std::unique_ptr<CGdiDC> temporary;  // the framework's FromHandle wrapper when there is no permanent one
 
   qv::gdi::Pixels* Surface() const;
 };
