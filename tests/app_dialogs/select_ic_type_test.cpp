@@ -24,6 +24,7 @@
 #include "platform/win32/window_object.h"
 #include "res/app_ids.h"
 #include "tests/app_dialogs/dialogs_fixture.h"
+#include "tests/support/control_mouse/control_mouse.h"
 
 namespace {
 
@@ -277,6 +278,51 @@ TEST_F(SelectIcType, TheThreeMessageBoxesKeepTheDialogOpen) {
   EXPECT_EQ(dlg_.m_choice.entryMethod, 1u);
 }
 
+// The chosen type is kept in 131 characters: a longer name is refused at OK
+// with a message and the dialog stays open, so that its cut never names
+// another type's section; a name that fits is taken whole.
+using SelectIcTypeName = app_test::DialogTest;
+
+TEST_F(SelectIcTypeName, ANameLongerThanItsBufferIsRefusedAtOk) {
+  struct Case {
+    std::size_t length;
+    bool refused;
+  };
+  for (const Case& c : {Case{131, false}, Case{132, true}, Case{200, true}}) {
+    SCOPED_TRACE(c.length);
+    const std::string name(c.length, 'N');
+    WriteConfig("[ICTYPELIST]\r\nLIST=" + name + "\r\n[" + name + "]\r\nCOM=FALSE\r\nFLASH=64\r\n");
+    MessageBoxes boxes;
+    CDlgSelectICType dlg;
+    bool openAfterOk = false;
+    int step = 0;
+    Operator op([&](HWND) {
+      const HWND d = dlg.m_hWnd;
+      if (d == nullptr || !IsWindowVisible(d)) return false;
+      if (step++ == 0) {
+        Click(d, IDOK);
+        return false;
+      }
+      // The tick after OK: a refused type leaves the dialog to Cancel.
+      openAfterOk = true;
+      Cancel();
+      return true;
+    });
+    const INT_PTR result = dlg.DoModal();
+    EXPECT_EQ(result, c.refused ? IDCANCEL : IDOK);
+    EXPECT_EQ(openAfterOk, c.refused);
+    if (c.refused) {
+      ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"IC Type Too Long! More than 131 characters"});
+      EXPECT_EQ(boxes.Calls()[0].caption, "Error");
+      EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    } else {
+      EXPECT_TRUE(boxes.Calls().empty());
+      EXPECT_EQ(dlg.m_choice.icType.str(), name);
+      EXPECT_EQ(dlg.m_choice.flashSizeK, 64);
+    }
+  }
+}
+
 // The two combos are drop-downs with a field: OK goes by the item selected,
 // so a typed text that names no item is no choice, also after an item had
 // been picked, and one that names an item exactly picks that item.
@@ -317,6 +363,32 @@ TEST_F(SelectIcType, TypedComboTextsCountOnlyWhenTheyNameAnItem) {
   EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"Please select COM Number", "Please select Baudrate"}));
   EXPECT_EQ(dlg_.m_choice.port, 5u);
   EXPECT_EQ(dlg_.m_choice.baudRate, 115200u);
+}
+
+// A person's mouse on every pixel row from three above each control that Qt
+// draws to three below it, at its text and at its right end (a click on the
+// Com Num box's top or bottom row ended the program): the dialog runs on,
+// each press reaches the control once, and a list opens only on the arrow
+// of Com Num or Baudrate.
+TEST_F(SelectIcType, EveryPixelOfTheQtDrawnControlsTakesTheMouseOnce) {
+  using qv::testing::Gesture;
+  WriteConfig(kConfig);
+  qv::PtyPair port;  // Com Num lists it
+  ASSERT_TRUE(port.Ok());
+  ASSERT_TRUE(port.LinkAsCom(folder_.Path(), 5));
+  bool running = false;
+  const INT_PTR result = Run({[&](HWND d) {
+    for (int id : {IDC_ICTYPE_COM_NUM, IDC_ICTYPE_BAUDRATE, IDC_ICTYPE_LIST, IDC_ICTYPE_RAM, IDC_ICTYPE_FLASH,
+                   IDC_ICTYPE_PARTNO}) {
+      SCOPED_TRACE("control " + std::to_string(id));
+      qv::testing::ExpectWindowsOutcomes(GetDlgItem(d, id), {Gesture::kLeftClick, Gesture::kDoubleClick,
+                                                             Gesture::kRightClick, Gesture::kLeftDrag, Gesture::kWheel});
+    }
+    running = IsWindowVisible(d) != FALSE;
+    Cancel();
+  }});
+  EXPECT_TRUE(running);
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(SelectIcType, APortInUseByAnotherProgramIsNotListed) {
