@@ -14,6 +14,7 @@
 #include "platform/win32/host_widget.h"
 #include "platform/win32/x11/maximise_request.h"
 #include "platform/win32/x11/window_manager.h"
+#include "platform/win32/window.h"
 #include "platform/win32/window_object.h"
 
 namespace qv::win32 {
@@ -186,11 +187,34 @@ class PlainButtonsFilter : public QObject {
   }
 };
 
+// The newest shown window that `owner` owns: the one a modal loop runs for.
+// Null when it owns none.
+HWND ShownOwnedWindow(HWND owner) {
+  HWND newest = nullptr;
+  for (HWND hwnd : TopLevelWindows())
+    if (auto w = Lookup(hwnd); w && w->parent == owner && (w->style & WS_VISIBLE)) newest = hwnd;
+  return newest;
+}
+
 }  // namespace
 
+void BringModalForward(HWND window) {
+  if (!window || IsWindowEnabled(window)) return;
+  // Down the chain of owned windows to the enabled one (a box over a dialog
+  // over the main window).
+  HWND modal = ShownOwnedWindow(window);
+  while (modal && !IsWindowEnabled(modal)) modal = ShownOwnedWindow(modal);
+  auto w = Lookup(modal);
+  if (!w || !w->host) return;
+  w->host->raise();
+  w->host->activateWindow();
+}
+
 Qt::WindowFlags TopLevelFlags(DWORD style, bool owned) {
-  if (!FramedByWindowManager(style)) return Qt::Window | Qt::FramelessWindowHint;
-  Qt::WindowFlags f = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  // Qt names a transient parent to the window manager only for a dialog.
+  const Qt::WindowFlags type = owned ? Qt::Dialog : Qt::Window;
+  if (!FramedByWindowManager(style)) return type | Qt::FramelessWindowHint;
+  Qt::WindowFlags f = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (style & WS_SYSMENU) {
     f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
