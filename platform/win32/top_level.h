@@ -45,6 +45,12 @@ void ShowTopLevel(WindowObject& w, int cmd);
 // takes the keyboard, so that its default button answers Enter.
 void ActivateOnShow(QWidget* window);
 
+// What a task bar shows of a top-level window, as on Windows: its title,
+// as the window's name and as its icon name (kept so whenever the title
+// changes), and the stock application icon where the program gives none;
+// nothing of an owned window, which has no entry of its own.
+void NameInTaskBar(QWidget* window);
+
 // A person clicked or activated `window`, a top-level window disabled while
 // a window it owns is modal: that window (or the one it owns in turn) comes
 // forward, raised and active, as Windows brings a modal window forward over
