@@ -87,6 +87,10 @@ void RunCommandLineMode(const CMyCommandLineInfo& info) {
                    command.skip, command.password, nullptr);
   if (command.icTypeCut) LogTooLong("IC Type");
   if (command.imagePathCut) LogTooLong("Image Path");
-  if (command.icTypeCut || command.imagePathCut) dlg.RefuseJob();
+  if (command.icTypeCut) {
+    dlg.RefuseJob(CDlgDownload::Refusal::kIcType);
+  } else if (command.imagePathCut) {
+    dlg.RefuseJob(CDlgDownload::Refusal::kImagePath);
+  }
   dlg.DoModal();
 }

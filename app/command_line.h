@@ -61,4 +61,6 @@ DownloadCommand ParseDownloadCommand(const CMyCommandLineInfo& info);
 
 // Runs the job of the command line in the download dialog and returns when
 // the dialog has closed; a cut "c" or "i" value queues no job and logs why.
+// A cut "i" alone still makes the type's back end, as an image that does
+// not open does.
 void RunCommandLineMode(const CMyCommandLineInfo& info);

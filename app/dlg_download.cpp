@@ -35,7 +35,7 @@ BOOL CDlgDownload::OnInitDialog() {
   CDialogEx::OnInitDialog();
   m_stcName.SetWindowText("Name: " + m_strImagePath);
   CFile file;
-  if (!m_bJobRefused && file.Open(m_strImagePath, CFile::modeRead)) {
+  if (m_refusal == Refusal::kNone && file.Open(m_strImagePath, CFile::modeRead)) {
     CString size;
     size.Format("Size: %d", static_cast<int>(static_cast<u32>(file.GetLength())));
     m_stcSize.SetWindowText(size);
@@ -43,7 +43,11 @@ BOOL CDlgDownload::OnInitDialog() {
   }
   m_pUpdateThread = new COnlineComUpdateThread(this);
   m_pUpdateThread->Start(0, 0);
-  if (m_bJobRefused) return TRUE;
+  if (m_refusal == Refusal::kIcType) return TRUE;
+  if (m_refusal == Refusal::kImagePath) {
+    m_pUpdateThread->InstallBackEnd(m_strIcType);
+    return TRUE;
+  }
   m_pUpdateThread->SetJob(m_strIcType, m_strImagePath, COnlineComUpdateThread::kModeWholeFile,
                           m_nStartAddress, 0, m_nBaudRate, m_nSkip, m_nPassword);
   return TRUE;

@@ -28,10 +28,15 @@ class CDlgDownload : public CDialogEx, public CJobOwner {
   void EnableOwner() override;
   void ShowCloseButton() override;
 
+  // Why a job is refused before it is set.
+  enum class Refusal { kNone, kIcType, kImagePath };
+
   COnlineComUpdateThread* GetWorker() const { return m_pUpdateThread; }
   // Before DoModal: the dialog shows the name only, as for an image that does
-  // not open, and no job is queued.
-  void RefuseJob() { m_bJobRefused = TRUE; }
+  // not open, and no job is queued. A refused image path still makes the IC
+  // type's back end, as an image that does not open does; a refused IC type
+  // names no section, so none is made.
+  void RefuseJob(Refusal why) { m_refusal = why; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -60,5 +65,5 @@ class CDlgDownload : public CDialogEx, public CJobOwner {
   CString m_strIcType;
   COnlineComUpdateThread* m_pUpdateThread = nullptr;
   CButton m_btnClose;
-  BOOL m_bJobRefused = FALSE;
+  Refusal m_refusal = Refusal::kNone;
 };

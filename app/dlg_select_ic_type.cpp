@@ -102,6 +102,15 @@ void CDlgSelectICType::ApplyIcTypeSelection() {
 }
 
 void CDlgSelectICType::OnOkButton() {
+  // The chosen type is kept in g_szIcType; a longer name, cut there, could
+  // name another type's section.
+  constexpr int kIcTypeMax = static_cast<int>(sizeof g_szIcType) - 1;
+  if (m_choice.icType.GetLength() > kIcTypeMax) {
+    CString text;
+    text.Format("IC Type Too Long! More than %d characters", kIcTypeMax);
+    MessageBox(text, "Error", MB_ICONSTOP);
+    return;
+  }
   if (m_rdoUsb.GetCheck() == BST_CHECKED) {
     m_choice.interface = 1;
   } else {

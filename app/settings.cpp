@@ -96,19 +96,17 @@ class CLineReader {
 BOOL LoadAppConfig() {
   CString path;
   if (!AppConfigPath(path)) return FALSE;
-  // Only a regular file that may also be written counts (the record is
-  // opened for reading and writing): a read-only one, or one behind another
-  // user's link, is left alone, for root too.
+  // Only a regular file that may also be written counts: the record is
+  // opened for reading and writing, so that a read-only one, or one behind
+  // another user's link, is left alone, for root too.
   qv::FileOpen result = qv::FileOpen::kRefused;
-  const int fd = qv::OpenRegularFile(path.str(), &result);
+  const int fd = qv::OpenRegularFile(path.str(), &result, nullptr, O_RDWR);
   if (fd < 0) return FALSE;
   u8 bytes[kAppConfigSize];
   ssize_t got = -1;
-  if (qv::MayReplaceFile(path.str())) {
-    do {
-      got = ::read(fd, bytes, sizeof(bytes));
-    } while (got < 0 && errno == EINTR);
-  }
+  do {
+    got = ::read(fd, bytes, sizeof(bytes));
+  } while (got < 0 && errno == EINTR);
   ::close(fd);
   if (got < 0) return FALSE;
   std::memcpy(&g_AppConfig, bytes, static_cast<size_t>(got));

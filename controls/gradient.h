@@ -3,7 +3,7 @@
 // into an owned memory DC and then copied from it (BitBlt, SRCCOPY, source
 // origin (0, 0)) as often as needed.
 
-#include "platform/win32/gdi/gdi.h"
+#include "platform/win32/cdc.h"
 
 class CGradient {
  public:

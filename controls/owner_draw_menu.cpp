@@ -98,44 +98,31 @@ BOOL COwnerDrawMenu::LoadMenuFromResource(LPCTSTR name) {
   if (!Attach(::CreateMenu())) return FALSE;
 
   // The walk never passes the resource's end: a template cut short, or one
-  // whose entries do not end, leaves no half-built menu.
-  qv::win32::MenuTemplateReader in(LockResource(data), SizeofResource(module, info));
-  auto fail = [this] {
+  // whose entries do not end, leaves no half-built menu. Each menu lines up
+  // its shortcuts after its last entry.
+  using qv::win32::MenuTemplateEntry;
+  const bool whole = qv::win32::WalkMenuTemplate<COwnerDrawMenu*>(
+      LockResource(data), SizeofResource(module, info), this,
+      {.append =
+           [](COwnerDrawMenu* menu, const MenuTemplateEntry& entry) {
+             menu->AppendItem(entry.caption.c_str(), entry.flags, entry.id);
+           },
+       .open =
+           [this](COwnerDrawMenu* menu, const MenuTemplateEntry& entry) {
+             auto* popup = new COwnerDrawMenu;
+             popup->m_checkImageNormal = m_checkImageNormal;
+             popup->m_checkImageSelected = m_checkImageSelected;
+             popup->m_checkImages = m_checkImages;
+             popup->m_checkImagesBorrowed = TRUE;
+             popup->Attach(::CreatePopupMenu());
+             // Owned from here on by the entry that opens it (DestroyMenuAndItems).
+             menu->AppendItem(entry.caption.c_str(), entry.flags, HandleId(popup->m_hMenu));
+             return popup;
+           },
+       .ended = [](COwnerDrawMenu* menu) { menu->AlignShortcutText(); }});
+  if (!whole) {
     DestroyMenuAndItems();
     return FALSE;
-  };
-  if (!in.Header()) return fail();
-  struct Level {
-    COwnerDrawMenu* menu;
-    bool ended;
-  };
-  std::vector<Level> stack;
-  // A template of its header alone is an empty menu.
-  if (!in.AtEnd()) stack.push_back(Level{this, false});
-  while (!stack.empty()) {
-    WORD option = 0, id = 0;
-    std::wstring caption;
-    if (!in.Word(option) || (!(option & MF_POPUP) && !in.Word(id)) || !in.Caption(caption)) return fail();
-    const UINT flags = option & ~MF_END;
-    if (!(option & MF_POPUP)) {
-      stack.back().menu->AppendItem(caption.c_str(), flags, id);
-      if (option & MF_END) stack.back().ended = true;
-      while (!stack.empty() && stack.back().ended) {
-        stack.back().menu->AlignShortcutText();
-        stack.pop_back();
-      }
-    } else {
-      if (option & MF_END) stack.back().ended = true;
-      auto* popup = new COwnerDrawMenu;
-      popup->m_checkImageNormal = m_checkImageNormal;
-      popup->m_checkImageSelected = m_checkImageSelected;
-      popup->m_checkImages = m_checkImages;
-      popup->m_checkImagesBorrowed = TRUE;
-      popup->Attach(::CreatePopupMenu());
-      // Owned from here on by the entry that opens it (DestroyMenuAndItems).
-      stack.back().menu->AppendItem(caption.c_str(), flags, HandleId(popup->m_hMenu));
-      stack.push_back(Level{popup, false});
-    }
   }
 
   // The top level shows plain strings; the popups' entries stay owner-drawn.

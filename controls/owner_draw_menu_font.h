@@ -3,7 +3,7 @@
 // system metrics, and the DC of the main window (the desktop's without one)
 // with that font selected when asked.
 
-#include "platform/win32/gdi/gdi.h"
+#include "platform/win32/cdc.h"
 #include "platform/win32/window.h"
 
 namespace qv::controls {

@@ -4,7 +4,7 @@
 // BitBlt. The menu's entries use it as it is; CMemDC_1 covers a paint's clip
 // box with it.
 
-#include "platform/win32/gdi/gdi.h"
+#include "platform/win32/cdc.h"
 
 class COwnerDrawMenuMemDC : public CDC {
  public:

@@ -30,6 +30,10 @@ class COnlineComUpdateThread : public CProgramWorker {
   // range lies outside it, or the mode is neither 5 nor 4.
   void SetJob(const CString& section, const CString& path, int mode, u32 start, u32 end,
               u32 baudRate, u32 skip, u32 password);
+  // SetJob's first step alone, for a job refused before its image is read:
+  // deletes the engine's back ends and makes the IC type's in their place,
+  // keeping the type's choice for the bridge set-up; queues nothing.
+  void InstallBackEnd(const CString& section);
 
   BOOL UpdateOverCom() override;
   BOOL UpdateOverUsb() override;
@@ -41,9 +45,6 @@ class COnlineComUpdateThread : public CProgramWorker {
   const CJobImage& Image() const { return m_image; }
 
  private:
-  // Deletes the engine's back ends and makes the IC type's in their place,
-  // keeping the type's choice for the bridge set-up.
-  void InstallBackEnd(const CString& section);
   BOOL LoadImage(int mode, u32 start, u32 end, u32 skip);
   // The job flag lowered, the owner re-enabled and its Close button shown,
   // on every path.

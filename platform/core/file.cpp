@@ -8,10 +8,8 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
-#include <string>
 
 #include "platform/core/regular_file.h"
-#include "platform/core/write_path.h"
 
 CFile::~CFile() { Close(); }
 
@@ -31,21 +29,11 @@ BOOL CFile::Open(const char* path, UINT flags) {
   const bool truncate = (flags & modeCreate) && !(flags & modeNoTruncate);
   // Only a regular file opens: a FIFO would hold the open up for ever, and
   // a device or a folder is no file to log to or to measure. A read-only file
-  // is not written, for root too, as Windows refuses to write one. A write
-  // goes only through links that may be followed for one (write_path.h), and
-  // the open then follows none, so that no link put there meanwhile counts.
-  const bool writes = (o & (O_WRONLY | O_RDWR)) != 0;
-  std::string target = path;
-  if (writes) {
-    const std::optional<std::string> followed = qv::FollowLinksForWriting(target);
-    if (!followed) return FALSE;
-    target = *followed;
-    o |= O_NOFOLLOW;
-  }
+  // is not written, for root too, as Windows refuses to write one, and a
+  // write goes only through links that the protected-symlink rule follows
+  // (regular_file.h).
   qv::FileOpen result = qv::FileOpen::kRefused;
-  struct stat st {};
-  fd_ = qv::OpenRegularFile(target, &result, &st, o);
-  if (fd_ >= 0 && writes && !qv::ModeAllowsWriting(target, st)) Close();
+  fd_ = qv::OpenRegularFile(path, &result, nullptr, o);
   if (fd_ >= 0 && truncate && ::ftruncate(fd_, 0) != 0) Close();
   return fd_ >= 0 ? TRUE : FALSE;
 }

@@ -14,16 +14,45 @@
 
 namespace qv {
 
-// The source of ids. Two tables may share one, so that no handle of the one
-// kind ever equals a handle of the other (a DC is never a drawing object).
+// Each kind owns a range of values that no other kind reaches, so a handle
+// passed to another kind's call is never found there and fails as on
+// Windows. The values below the first kind's stand for other things (system
+// colour brushes, resource ids, HWND_BOTTOM) and are never handles.
+enum class HandleKind : unsigned { kWindow = 1, kGdiObject, kDc, kMenu, kIcon, kImageList, kEvent };
+
+// The values of one kind, each handed out once, in increasing order. Every
+// range lies below 2^31, so a handle keeps its value in the 32 bits that
+// Windows code may keep of it (a popup menu's item id) and is positive as an
+// int.
 class HandleIds {
  public:
-  // `base` keeps the ids of different kinds apart, which helps reading dumps.
-  explicit HandleIds(std::uintptr_t base) : next_(base) {}
-  std::uintptr_t Next() { return next_.fetch_add(4, std::memory_order_relaxed); }
+  static constexpr int kKindShift = 28;
+  static constexpr std::uint64_t kPerKind = std::uint64_t{1} << kKindShift;
+
+  // The one source of the kind's values in the process, shared by every
+  // table of that kind.
+  static HandleIds& Of(HandleKind kind);
+  static std::uintptr_t First(HandleKind kind) {
+    return static_cast<std::uintptr_t>(kind) << kKindShift;
+  }
+
+  // The next value, or 0 once the kind's range is used up: a kind never
+  // leaves its range, so the allocation fails instead.
+  std::uintptr_t Next() {
+    const std::uint64_t id = next_.fetch_add(1, std::memory_order_relaxed);
+    return id < end_ ? static_cast<std::uintptr_t>(id) : 0;
+  }
+
+  // For tests: moves on so that at most `left` values remain. Never back,
+  // so that no value is handed out twice.
+  void SkipForTesting(std::uint64_t left);
 
  private:
-  std::atomic<std::uintptr_t> next_;
+  explicit HandleIds(HandleKind kind)
+      : next_(First(kind)), end_(First(kind) + kPerKind) {}
+
+  std::atomic<std::uint64_t> next_;
+  const std::uint64_t end_;
 };
 
 // Pointer is how the table holds an object: shared (the table keeps it
@@ -32,19 +61,21 @@ class HandleIds {
 template <typename Handle, typename Object, typename Pointer = std::shared_ptr<Object>>
 class HandleTable {
  public:
-  explicit HandleTable(std::uintptr_t base) : own_(base), ids_(own_) {}
-  explicit HandleTable(HandleIds& shared) : own_(0), ids_(shared) {}
+  explicit HandleTable(HandleKind kind) : ids_(HandleIds::Of(kind)) {}
 
   Handle Add(Pointer object) {
     return Add(std::move(object), [](Handle) {});
   }
 
   // bind(handle) runs before the object can be found, so that an object that
-  // keeps its own handle has it from the first look-up on.
+  // keeps its own handle has it from the first look-up on. Once the kind's
+  // values are used up the table takes nothing and returns a null handle;
+  // the object stays the caller's.
   template <typename Bind>
   Handle Add(Pointer object, Bind bind) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::uintptr_t id = ids_.Next();
+    if (id == 0) return nullptr;
     bind(reinterpret_cast<Handle>(id));
     objects_[id] = std::move(object);
     return reinterpret_cast<Handle>(id);
@@ -76,7 +107,6 @@ class HandleTable {
   }
 
  private:
-  HandleIds own_;
   HandleIds& ids_;
   mutable std::mutex mutex_;
   std::unordered_map<std::uintptr_t, Pointer> objects_;

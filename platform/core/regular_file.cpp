@@ -7,23 +7,30 @@
 
 namespace qv {
 
-int OpenRegularFile(const std::string& path, FileOpen* result, struct stat* st, int access) {
-  *result = FileOpen::kRefused;
-  int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) *result = FileOpen::kMissing;
-    return -1;
+RegularFile OpenRegular(const std::string& path, int access) {
+  RegularFile f;
+  const bool writes = (access & (O_WRONLY | O_RDWR)) != 0;
+  f.at = WalkPath(path, access, 0644, writes ? Links::kOwnOrFolderOwners : Links::kAny);
+  if (!f.at.file) {
+    f.result = f.at.error == ENOENT || f.at.error == ENOTDIR ? FileOpen::kMissing : FileOpen::kRefused;
+    return f;
   }
-  struct stat own {};
-  struct stat& s = st != nullptr ? *st : own;
+  const int fd = f.at.file.get();
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || flags < 0 ||
+  if (::fstat(fd, &f.st) != 0 || !S_ISREG(f.st.st_mode) || (writes && (f.st.st_mode & 0222) == 0) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
+    f.at.file.reset();
+    return f;
   }
-  *result = FileOpen::kOpened;
-  return fd;
+  f.result = FileOpen::kOpened;
+  return f;
+}
+
+int OpenRegularFile(const std::string& path, FileOpen* result, struct stat* st, int access) {
+  RegularFile f = OpenRegular(path, access);
+  *result = f.result;
+  if (st != nullptr) *st = f.st;
+  return f.at.file.release();
 }
 
 FileOpen ReadRegularFile(const std::string& path, std::string& bytes) {
@@ -45,11 +52,6 @@ FileOpen ReadRegularFile(const std::string& path, std::string& bytes) {
   }
   ::close(fd);
   return FileOpen::kOpened;
-}
-
-bool ModeAllowsWriting(const std::string& path, const struct stat& st) {
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace qv

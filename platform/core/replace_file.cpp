@@ -9,10 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <optional>
 
 #include "platform/core/regular_file.h"
-#include "platform/core/write_path.h"
 
 namespace qv {
 
@@ -28,28 +26,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
-}
-
-}  // namespace
-
-namespace {
-
-// The file that a replace of given writes: the file a link names, so that a
-// settings file kept elsewhere through a link stays linked. Empty when given
-// may not be replaced: a link that may not be followed or names nothing,
-// something that is no regular file, or a file whose mode bits forbid writing.
-std::string ReplaceTarget(const std::string& given) {
-  struct stat link {};
-  const bool exists = ::lstat(given.c_str(), &link) == 0;
-  if (!exists && errno != ENOENT) return {};
-  const std::optional<std::string> followed = FollowLinksForWriting(given);
-  if (!followed) return {};
-  const std::string& path = *followed;
-  struct stat st {};
-  // A dangling link: replacing it would drop the link.
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT && !exists ? path : std::string();
-  if (!S_ISREG(st.st_mode) || !ModeAllowsWriting(path, st)) return {};
-  return path;
 }
 
 // The pid of name when it is one of prefix's temporary files
@@ -78,13 +54,15 @@ bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 // process has gone: only names of exactly its own pattern, only regular files
 // (a link is removed by nobody, and never followed), never one of this
 // process or of one that still runs.
-void RemoveStaleTemporaries(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int fd = ::dirfd(dir);
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+  const std::string prefix = name + ".tmp-";
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     const pid_t owner = TemporaryOwner(entry->d_name, prefix);
     if (owner <= 0 || owner == ::getpid() || ProcessRuns(owner)) continue;
@@ -96,33 +74,49 @@ void RemoveStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
+// A replacement keeps the replaced file's owner, group and mode, as far as
+// the user may set them: root saving in another user's program folder
+// leaves the settings theirs, so that their next run can still save them.
+// A user who may not give a file away keeps the group where they are in it,
+// and the mode always. EINVAL: an owner this user namespace cannot map.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM && errno != EINVAL) return false;
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return false;
+  }
+  // After the owner, whose change clears the set-id bits.
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
-bool MayReplaceFile(const std::string& path) { return !ReplaceTarget(path).empty(); }
-
 bool ReplaceFileContents(const std::string& given, std::string_view bytes) {
-  if (given.empty()) return false;
-  const std::string path = ReplaceTarget(given);
-  if (path.empty()) return false;
-  RemoveStaleTemporaries(path);
+  // Opened for writing, only to learn that it may be: the bytes go to a new
+  // file beside it.
+  RegularFile target = OpenRegular(given, O_WRONLY);
+  const bool exists = target.result == FileOpen::kOpened;
+  // A dangling link: replacing it would drop the link.
+  if (!exists && (target.result != FileOpen::kMissing || !target.at.folder || target.at.throughLink)) return false;
+  target.at.file.reset();
+  const int folder = target.at.folder.get();
+  const std::string& name = target.at.name;
+  RemoveStaleTemporaries(folder, name);
   std::string temp;
   int fd = -1;
-  // open() rather than mkstemp(), so that a new file gets the umask's bits
+  // openat() rather than mkstemp(), so that a new file gets the umask's bits
   // without touching the process-wide umask.
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_serial++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    temp = name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_serial++);
+    fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
 
-  bool ok = true;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  bool ok = !exists || KeepOwnerAndMode(fd, target.st);
   ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+  if (ok) ok = ::renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  if (!ok) ::unlinkat(folder, temp.c_str(), 0);
   return ok;
 }
 

@@ -34,7 +34,7 @@ struct EventEntry {
 // keeps it alive while another thread closes its handle.
 using EventTable = qv::HandleTable<HANDLE, EventEntry>;
 EventTable& Events() {
-  static auto* table = new EventTable(0x50000);
+  static auto* table = new EventTable(qv::HandleKind::kEvent);
   return *table;
 }
 
@@ -70,6 +70,10 @@ HANDLE CreateEventA(void*, BOOL bManualReset, BOOL bInitialState, const char* lp
     }
   }
   const HANDLE h = Events().Add(std::make_shared<EventEntry>(bManualReset != 0, bInitialState != 0, name));
+  if (h == nullptr) {
+    t_lastError = ERROR_NOT_ENOUGH_MEMORY;
+    return nullptr;
+  }
   if (!name.empty()) n.handles[name] = h;
   t_lastError = ERROR_SUCCESS;
   return h;

@@ -5,7 +5,7 @@
 // window's own procedure) when none does.
 
 #include "platform/core/cstring.h"
-#include "platform/win32/gdi/gdi.h"
+#include "platform/win32/cdc.h"
 #include "platform/win32/standard/scroll_bar.h"
 #include "platform/win32/window.h"
 

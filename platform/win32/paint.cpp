@@ -177,8 +177,7 @@ HDC GetDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {
-  if (!dc) return 0;
-  DeleteDC(dc);
+  if (!DeleteDC(dc)) return 0;
   if (auto w = Lookup(hwnd)) Show(*w);
   return 1;
 }

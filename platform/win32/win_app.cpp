@@ -6,8 +6,9 @@
 
 #include "platform/win32/application.h"
 #include "platform/win32/devices/device_broadcast.h"
-#include "platform/win32/x11/display_check.h"
 #include "platform/win32/dialog/message_box.h"
+#include "platform/win32/qt_start_guard.h"
+#include "platform/win32/x11/display_check.h"
 
 namespace {
 
@@ -83,14 +84,18 @@ int AfxWinMain(int argc, char** argv) {
   if (app == nullptr) return 1;
   app->SetCommandLine(argc, argv);
   // Said at once and ended, rather than windows nobody sees or an abort in Qt.
-  const std::string missing = qv::win32::MissingDisplay();
-  if (!missing.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argc > 0 ? BaseName(argv[0]).GetString() : "", missing.c_str());
+  const std::string program = argc > 0 ? BaseName(argv[0]).GetString() : "";
+  const qv::win32::DisplayCheck display = qv::win32::CheckDisplay();
+  if (!display.fault.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), display.fault.c_str());
     return 1;
   }
   // Qt sees the program's name only: the parameters are the application's.
   static int hostArgc = 1;
-  qv::InitApplication(hostArgc, argv);
+  {
+    const qv::win32::QtStartGuard guard(program + ": " + display.failedStart);
+    qv::InitApplication(hostArgc, argv);
+  }
   // The system's news of serial adapters reaches the windows for the whole run.
   const qv::win32::DeviceBroadcast devices;
   if (!app->InitInstance()) return app->ExitInstance();

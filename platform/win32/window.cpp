@@ -17,7 +17,7 @@ namespace qv::win32 {
 namespace {
 
 HandleTable<HWND, WindowObject>& Table() {
-  static auto* table = new HandleTable<HWND, WindowObject>(0x10000);
+  static auto* table = new HandleTable<HWND, WindowObject>(HandleKind::kWindow);
   return *table;
 }
 
@@ -217,6 +217,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   w->rect = QRect(x, y, std::max(width, 0), std::max(height, 0));
   w->thread = UiThread::Current();
   const HWND hwnd = Register(w);
+  if (!hwnd) return nullptr;
   // An owned window is a top-level window of its own, not one of the owner's children.
   const bool child = (style & WS_CHILD) != 0;
   if (parentObject && child) parentObject->children.push_back(hwnd);

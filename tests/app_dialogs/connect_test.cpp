@@ -165,4 +165,43 @@ TEST_F(InteractiveStart, AUsbTypeWithoutABridgeTellsItAndWritesTheSettingsAtExit
   EXPECT_TRUE(folder_.Folder().Has("Appconfig.dat"));
 }
 
+// A type whose name is longer than the 131 characters that start-up keeps
+// of it, beside a section named by its first 131 that puts the boot loader
+// in ROM (so that an image could fill the whole flash): the IC type dialog
+// refuses the type at OK and stays open, so no back end is made, no main
+// window opens and nothing ever reads that section.
+TEST_F(InteractiveStart, ATypeNameThatDoesNotFitIsRefusedBeforeItsCutNamesAnotherSection) {
+  const std::string name = std::string(131, 'T') + std::string(9, 'L');
+  const std::string cut = name.substr(0, 131);
+  WriteConfig("[ICTYPELIST]\r\nLIST=" + name + "\r\n[" + name + "]\r\nFLASH=64\r\nCOM=FALSE\r\n[" + cut +
+              "]\r\nFLASH=64\r\nCOM=FALSE\r\nBootLoadInRom=TRUE\r\n");
+  ostrelusb::Configure({false, {}});
+  g_szIcType[0] = '\0';
+  const char* argv[] = {"taravik"};
+  app_->SetCommandLine(1, argv);
+  int typeDialogTicks = 0;
+  bool mainShown = false;
+  app_test::Operator op([&](HWND d) {
+    if (d == nullptr) return false;
+    if (GetDlgItem(d, IDC_MAIN_LOGO) != nullptr) {
+      mainShown = true;
+      app_test::Click(d, IDC_MAIN_EXIT);
+      return true;
+    }
+    if (GetDlgItem(d, IDC_ICTYPE_LIST) == nullptr) return false;
+    if (typeDialogTicks++ == 0) {
+      app_test::Click(d, IDOK);
+      return false;
+    }
+    app_test::Click(d, IDCANCEL);
+    return true;
+  });
+  EXPECT_FALSE(app_->InitInstance());
+  EXPECT_FALSE(mainShown);
+  EXPECT_EQ(typeDialogTicks, 2);  // still open after OK
+  EXPECT_EQ(boxes_.Texts(), Texts{"IC Type Too Long! More than 131 characters"});
+  EXPECT_EQ(app_->m_pInterface, nullptr);
+  EXPECT_STREQ(g_szIcType, "");
+}
+
 }  // namespace

@@ -184,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
 // into another name: a long image path whose first 254 characters name a
 // decoy file, or a long IC type whose start is another type's section, gets
 // no job at all (the dialog shows the name only, as for an image that does
-// not open), nothing reaches the chip, and the run log says why.
+// not open), nothing reaches the chip, and the run log says why. The long
+// path of a USB type still made its back end, as an image that does not
+// open does, so the settings record is written at exit as after any USB
+// run; the long type named no section and made none.
 TEST_F(Download, AValueLongerThanItsSlotNamesNothingElse) {
   const Bytes decoy = Pattern(1024, 8);
   // The decoy stands at the cut of the long path: its own path is 254 characters.
@@ -199,13 +202,17 @@ TEST_F(Download, AValueLongerThanItsSlotNamesNothingElse) {
   struct Case {
     const char* what;
     std::string icType, image, shownName, logged;
+    bool settingsWritten;
   };
   const Case cases[] = {
-      {"a long image path", "T7T0", longPath, decoyPath, "Image Path Too Long! More than 254 characters, no job"},
-      {"a long IC type", longType, decoyPath, decoyPath, "IC Type Too Long! More than 254 characters, no job"},
+      {"a long image path", "T7T0", longPath, decoyPath, "Image Path Too Long! More than 254 characters, no job",
+       true},
+      {"a long IC type", longType, decoyPath, decoyPath, "IC Type Too Long! More than 254 characters, no job",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_.Folder().File("Appconfig.dat"));
     ostrelusb::Configure({true, {qv::sim::ChipFamily::k7T0, 64, 0x70}});
     const Bytes blank = ostrelusb::ReadFlash();
     auto app = std::make_unique<CTaravikApp>();
@@ -237,6 +244,10 @@ TEST_F(Download, AValueLongerThanItsSlotNamesNothingElse) {
     app->ExitInstance();
     app.reset();
     SetEngine(&theApp);
+    EXPECT_EQ(folder_.Folder().Has("Appconfig.dat"), c.settingsWritten);
+    if (c.settingsWritten) {
+      EXPECT_EQ(folder_.Folder().Get("Appconfig.dat").size(), 72u);
+    }
     EXPECT_EQ(seen.name, "Name: " + c.shownName);
     EXPECT_EQ(seen.size, "Size:");
     EXPECT_EQ(seen.progress, "");

@@ -277,6 +277,51 @@ TEST_F(SelectIcType, TheThreeMessageBoxesKeepTheDialogOpen) {
   EXPECT_EQ(dlg_.m_choice.entryMethod, 1u);
 }
 
+// The chosen type is kept in 131 characters: a longer name is refused at OK
+// with a message and the dialog stays open, so that its cut never names
+// another type's section; a name that fits is taken whole.
+using SelectIcTypeName = app_test::DialogTest;
+
+TEST_F(SelectIcTypeName, ANameLongerThanItsBufferIsRefusedAtOk) {
+  struct Case {
+    std::size_t length;
+    bool refused;
+  };
+  for (const Case& c : {Case{131, false}, Case{132, true}, Case{200, true}}) {
+    SCOPED_TRACE(c.length);
+    const std::string name(c.length, 'N');
+    WriteConfig("[ICTYPELIST]\r\nLIST=" + name + "\r\n[" + name + "]\r\nCOM=FALSE\r\nFLASH=64\r\n");
+    MessageBoxes boxes;
+    CDlgSelectICType dlg;
+    bool openAfterOk = false;
+    int step = 0;
+    Operator op([&](HWND) {
+      const HWND d = dlg.m_hWnd;
+      if (d == nullptr || !IsWindowVisible(d)) return false;
+      if (step++ == 0) {
+        Click(d, IDOK);
+        return false;
+      }
+      // The tick after OK: a refused type leaves the dialog to Cancel.
+      openAfterOk = true;
+      Cancel();
+      return true;
+    });
+    const INT_PTR result = dlg.DoModal();
+    EXPECT_EQ(result, c.refused ? IDCANCEL : IDOK);
+    EXPECT_EQ(openAfterOk, c.refused);
+    if (c.refused) {
+      ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"IC Type Too Long! More than 131 characters"});
+      EXPECT_EQ(boxes.Calls()[0].caption, "Error");
+      EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    } else {
+      EXPECT_TRUE(boxes.Calls().empty());
+      EXPECT_EQ(dlg.m_choice.icType.str(), name);
+      EXPECT_EQ(dlg.m_choice.flashSizeK, 64);
+    }
+  }
+}
+
 // The two combos are drop-downs with a field: OK goes by the item selected,
 // so a typed text that names no item is no choice, also after an item had
 // been picked, and one that names an item exactly picks that item.

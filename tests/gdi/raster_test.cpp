@@ -74,7 +74,7 @@ TEST(RasterOps, ColourToMonochromeAndBack) {
   colour.dc.SetPixel(1, 0, RGB(0, 0, 0));
   colour.dc.SetPixel(2, 0, RGB(255, 255, 255));
   colour.dc.SetBkColor(RGB(1, 2, 3));  // the background colour becomes white, all else black
-  CDC mono;
+  CGdiDC mono;
   mono.CreateCompatibleDC(nullptr);
   CBitmap bits;
   ASSERT_TRUE(bits.CreateCompatibleBitmap(&mono, 3, 1));  // still the 1x1 default: monochrome
@@ -263,7 +263,7 @@ TEST(Objects, SelectObjectReturnsWhatItDisplaced) {
   EXPECT_EQ(oldFont->m_hObject, GetStockObject(SYSTEM_FONT));
   EXPECT_EQ(s.dc.SelectObject(oldFont), &font);
   // A bitmap lives in one DC at a time.
-  CDC other;
+  CGdiDC other;
   other.CreateCompatibleDC(&s.dc);
   EXPECT_EQ(other.SelectObject(&s.bitmap), nullptr);
   EXPECT_EQ(s.dc.SelectStockObject(NULL_BRUSH)->m_hObject, GetStockObject(WHITE_BRUSH));

@@ -41,7 +41,7 @@ TEST(Fonts, FaceNamesAreCutTo31Bytes) {
 
 // The dialog manager's base units: the average of the 52 letters as Windows
 // rounds it ((cx / 26 + 1) / 2) and the cell height.
-SIZE DialogBaseUnits(CDC& dc) {
+SIZE DialogBaseUnits(CGdiDC& dc) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const CSize extent = dc.GetTextExtent(kLetters, 52);
   TEXTMETRIC tm{};
@@ -195,7 +195,7 @@ class TextFixture : public ::testing::Test {
     s.dc.SetBkMode(TRANSPARENT);
   }
   ~TextFixture() override { s.dc.SelectObject(old); }
-  MemSurface s;
+  MemSurface<> s;
   CFont font;
   CFont* old;
 };

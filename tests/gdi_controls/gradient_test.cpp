@@ -17,7 +17,7 @@ struct LineCase {
 };
 class TabGradient : public ::testing::TestWithParam<LineCase> {};
 TEST_P(TabGradient, EachLineTakesTheLastBandThatStartsOnIt) {
-  MemSurface target(1, 1);
+  MemSurface<CDC> target(1, 1);
   CGradient g(40, 18);
   g.PrepareVertical(&target.dc, 255, 255, 255, 147, 174, 230);
   ASSERT_NE(g.GetMemDC(), nullptr);
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TabGradient,
                                            LineCase{17, RGB(147, 174, 230)}));
 
 TEST(Gradient, FullHeightGradientHasOneBandPerLineAndBlitsToTheTarget) {
-  MemSurface target(20, 256);
+  MemSurface<CDC> target(20, 256);
   CGradient g(20, 256);
   g.PrepareVertical(&target.dc, 0, 0, 0, 255, 128, 0);
   for (int y : {0, 1, 100, 255}) {
@@ -44,7 +44,7 @@ TEST(Gradient, FullHeightGradientHasOneBandPerLineAndBlitsToTheTarget) {
 }
 
 TEST(Gradient, HorizontalRunsFromTheSecondColourOnTheLeft) {
-  MemSurface target(1, 1);
+  MemSurface<CDC> target(1, 1);
   CGradient g(256, 4);
   g.PrepareHorizontal(&target.dc, 255, 255, 255, 0, 0, 0);
   EXPECT_EQ(At(g, 0, 2), RGB(0, 0, 0));
@@ -63,7 +63,7 @@ struct BaseCase {
 class BaseColour : public ::testing::TestWithParam<BaseCase> {};
 TEST_P(BaseColour, DerivesBothEndsFromTheBase) {
   const BaseCase c = GetParam();
-  MemSurface target(1, 1);
+  MemSurface<CDC> target(1, 1);
   CGradient g(256, 256);
   (g.*c.prepare)(&target.dc, RGB(100, 150, 200));
   EXPECT_EQ(At(g, 0, 0), c.first) << c.name;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  RGB(80, 130, 180), RGB(110, 160, 210)}));
 
 TEST(Gradient, DarkBaseChannelsStopAtZeroInsteadOfWrapping) {
-  MemSurface target(1, 1);
+  MemSurface<CDC> target(1, 1);
   CGradient g(256, 256);
   g.PrepareVerticalFromBase(&target.dc, RGB(10, 0, 250));
   const COLORREF last = At(g, 0, 255);
@@ -98,7 +98,7 @@ struct SizeCase {
 };
 class EmptyGradient : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(EmptyGradient, PaintsNothingAndCopiesNothing) {
-  MemSurface target(8, 8);
+  MemSurface<CDC> target(8, 8);
   CGradient g(GetParam().w, GetParam().h);
   g.PrepareVertical(&target.dc, 0, 0, 0, 0, 0, 0);
   g.PrepareHorizontal(&target.dc, 0, 0, 0, 0, 0, 0);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EmptyGradient,
                          ::testing::Values(SizeCase{0, 0}, SizeCase{0, 10}, SizeCase{10, 0}));
 
 TEST(Gradient, PreparingAgainReplacesTheFirstPictureAndANullDcMeansTheScreen) {
-  MemSurface target(1, 1);
+  MemSurface<CDC> target(1, 1);
   CGradient g(4, 4);
   g.PrepareVertical(&target.dc, 255, 0, 0, 255, 0, 0);
   const HDC firstHandle = g.GetMemDC()->m_hDC;

@@ -1,10 +1,13 @@
 #pragma once
-// A memory DC over a small 32-bit bitmap, filled white.
+// A memory DC over a small 32-bit bitmap, filled white. Its DC is of the
+// GDI's own class; suites above the GDI that draw with the framework's CDC
+// name it (MemSurface<CDC>).
 
 #include <gtest/gtest.h>
 
 #include "platform/win32/gdi/gdi.h"
 
+template <class Dc = CGdiDC>
 class MemSurface {
  public:
   MemSurface(int w, int h) : w_(w), h_(h) {
@@ -36,7 +39,7 @@ class MemSurface {
     return b;
   }
 
-  CDC dc;
+  Dc dc;
   CBitmap bitmap;
 
  private:

@@ -62,12 +62,12 @@ class ReferencePicture {
     dc_.SelectObject(old);
   }
 
-  CDC& dc() { return dc_; }
+  CGdiDC& dc() { return dc_; }
   const QImage& image() const { return image_; }
 
  private:
   QImage image_;
-  CDC dc_;
+  CGdiDC dc_;
 };
 
 // Pixels of `area` (of `shown`) that differ from the reference at the same

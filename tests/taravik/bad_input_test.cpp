@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -15,19 +14,8 @@
 
 namespace {
 
+using taravik_test::MainThreadWaitsForEvents;
 using taravik_test::Taravik;
-
-// True when the child's main thread waits in its event loop (a modal
-// dialog's, the only loops the program has), not in an open that never ends.
-bool MainThreadWaitsForEvents(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(in >> number)) return false;
-#ifdef SYS_poll
-  if (number == SYS_poll) return true;
-#endif
-  return number == SYS_ppoll;
-}
 
 struct FifoCase {
   const char* what;

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,6 +22,18 @@
 #include "tests/support/temp_folder.h"
 
 namespace taravik_test {
+
+// True when the child's main thread waits in its event loop (a modal
+// dialog's, the only loops the program has), not in an open that never ends.
+inline bool MainThreadWaitsForEvents(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(in >> number)) return false;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
 
 class Taravik : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // The window layer's drawing over GDI: focus rectangles, 3-D edges, and
 // fills with the system colours and metrics' classic table.
 
-#include "platform/win32/draw/draw.h"
+#include "platform/win32/cdc.h"
 #include "platform/win32/system/system_colours.h"
 #include "platform/win32/system/system_metrics.h"
 #include "tests/support/gdi_fixture.h"
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(WindowDrawing, DrawFocusRectTwiceRestoresThePixels) {
-  MemSurface s(8, 8);
+  MemSurface<CDC> s(8, 8);
   const CRect r(1, 1, 7, 7);
   s.dc.DrawFocusRect(&r);
   EXPECT_GT(s.Count(RGB(0, 0, 0)), 5);
@@ -23,7 +23,7 @@ TEST(WindowDrawing, DrawFocusRectTwiceRestoresThePixels) {
 // pattern.
 TEST(WindowDrawing, DrawFocusRectInvertsEveryOtherPixelOfTheOutline) {
   for (const int originX : {0, 1}) {
-    MemSurface s(8, 8);
+    MemSurface<CDC> s(8, 8);
     s.dc.SetWindowOrg(originX, 0);
     const CRect r(1 + originX, 1, 7 + originX, 7);
     s.dc.DrawFocusRect(&r);
@@ -38,7 +38,7 @@ TEST(WindowDrawing, DrawFocusRectInvertsEveryOtherPixelOfTheOutline) {
 }
 
 TEST(WindowDrawing, DrawEdgeUsesTheSystemColoursAndAdjusts) {
-  MemSurface s(10, 10);
+  MemSurface<CDC> s(10, 10);
   CRect r(0, 0, 10, 10);
   s.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   EXPECT_EQ(r, CRect(2, 2, 8, 8));
@@ -55,7 +55,7 @@ TEST(WindowDrawing, EmptyOrInvertedRectanglesDrawNothing) {
   };
   for (const Case& c : {Case{"zero", 0, 0}, Case{"flat", 3, 0}, Case{"inverted", -3, -2},
                         Case{"narrow-inverted", -1, 3}}) {
-    MemSurface s(8, 8);
+    MemSurface<CDC> s(8, 8);
     CBrush black(RGB(0, 0, 0));
     const CRect r(4, 4, 4 + c.w, 4 + c.h);
     s.dc.FillRect(&r, &black);
@@ -83,7 +83,7 @@ TEST(SystemTables, ClassicColoursAndMetrics) {
   EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
   EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
-  MemSurface s(4, 4);
+  MemSurface<CDC> s(4, 4);
   const RECT r{0, 0, 4, 4};
   FillRect(s.dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(212, 208, 200));

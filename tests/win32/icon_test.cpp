@@ -42,7 +42,7 @@ HICON RedIcon() {
 TEST(Icon, DrawsThroughItsMaskAndOverAFlickerFreeBrush) {
   HICON icon = RedIcon();
   ASSERT_TRUE(icon);
-  MemSurface s(12, 6);
+  MemSurface<CDC> s(12, 6);
   s.dc.FillSolidRect(0, 0, 12, 6, kGreen);
   ASSERT_TRUE(DrawIconEx(s.dc, 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL));
   EXPECT_EQ(s.dc.GetPixel(1, 1), kGreen) << "transparent";
@@ -68,7 +68,7 @@ TEST(Icon, DrawsThroughItsMaskAndOverAFlickerFreeBrush) {
 TEST(Icon, DrawStateShowsAnIconPlainOrDisabled) {
   qv::Application();
   HICON icon = RedIcon();
-  MemSurface s(12, 8);
+  MemSurface<CDC> s(12, 8);
   s.dc.FillSolidRect(0, 0, 12, 8, kGreen);
   ASSERT_TRUE(DrawStateA(s.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 1, 1, 0, 0, DST_ICON));
   EXPECT_EQ(s.dc.GetPixel(1, 1), kGreen) << "transparent pixels stay";
@@ -102,7 +102,7 @@ TEST(ImageList, TheMaskColourIsTransparentAndBadIndicesFailSafely) {
   EXPECT_EQ(list.Add(&strip, kKey), 0);
   EXPECT_EQ(list.GetImageCount(), 3);
 
-  MemSurface s(8, 8);
+  MemSurface<CDC> s(8, 8);
   s.dc.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
   ASSERT_TRUE(list.Draw(&s.dc, 2, CPoint(2, 2), ILD_TRANSPARENT));
   EXPECT_EQ(s.dc.GetPixel(2, 2), RGB(255, 255, 255)) << "the key colour is transparent";
@@ -165,7 +165,7 @@ TEST(SystemIcons, TheSystemIconsAreTheirClassicShapes) {
       {IDI_ASTERISK, {15, 14}, IsBlue, {6, 12}, IsWhite},
   };
   constexpr int kCount = static_cast<int>(std::size(cases));
-  MemSurface s(kCount * 36, 32);
+  MemSurface<CDC> s(kCount * 36, 32);
   s.dc.FillSolidRect(0, 0, kCount * 36, 32, kKey);
   for (int i = 0; i < kCount; ++i) {
     const Case& c = cases[i];

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32/application.h"
 #include "platform/win32/cwnd.h"
 #include "platform/win32/menu/menu.h"
+#include "platform/win32/menu/menu_template.h"
 #include "tests/support/menu_template_builder.h"
 
 namespace {
@@ -127,6 +129,37 @@ TEST(MenuTemplate, BuildsNestedPopupsWithUtf16Captions) {
   EXPECT_EQ(GetMenuState(recent, 110, MF_BYCOMMAND), MF_GRAYED);
   EXPECT_EQ(GetMenuState(recent, 111, MF_BYCOMMAND), MF_CHECKED) << "MF_END is no entry flag";
   DestroyMenu(bar);
+}
+
+// The walk that every menu built from a template shares: entries in their
+// order, each in the menu that holds it, and a menu ended only after its
+// popups' entries (the parent of a popup that is its last entry included).
+TEST(MenuTemplate, TheWalkHandsOnEntriesInOrderAndEndsMenusInnermostFirst) {
+  std::vector<std::string> events;
+  int menus = 0;
+  auto id = [](const qv::win32::MenuTemplateEntry& e) {
+    return std::to_string(e.id) + (e.flags ? " flags " + std::to_string(e.flags) : "");
+  };
+  const qv::win32::MenuTemplateBuild<int> build{
+      .append = [&](int menu, const auto& e) { events.push_back(std::to_string(menu) + " append " + id(e)); },
+      .open =
+          [&](int menu, const auto& e) {
+            events.push_back(std::to_string(menu) + " open " + std::string(e.caption.begin(), e.caption.end()));
+            return ++menus;
+          },
+      .ended = [&](int menu) { events.push_back(std::to_string(menu) + " ended"); }};
+  const MenuTemplateBuilder t = SampleTemplate();
+  std::vector<unsigned char> bytes = t.Bytes();
+  bytes.insert(bytes.end(), {0xFF, 0xFF, 0x7F});  // never read: the entries have ended
+  ASSERT_TRUE(qv::win32::WalkMenuTemplate(bytes.data(), static_cast<DWORD>(bytes.size()), 0, build));
+  const std::vector<std::string> expected = {
+      "0 open &File",  "1 append 101", "1 append 0", "1 open &Recent", "2 append 110 flags 1",
+      "2 append 111 flags 8", "2 ended", "1 ended", "0 append 200", "0 ended"};
+  EXPECT_EQ(events, expected);
+
+  events.clear();
+  EXPECT_FALSE(qv::win32::WalkMenuTemplate(t.Bytes().data(), t.Size() - 2, 0, build)) << "cut short";
+  EXPECT_EQ(events.size(), 8u) << "what was read before the cut was handed on";
 }
 
 TEST(MenuTemplate, DamagedTemplatesFailAndEmptyOnesMakeEmptyMenus) {

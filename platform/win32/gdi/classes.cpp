@@ -80,7 +80,7 @@ BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
   return bitmap ? Attach(::CreatePatternBrush(bitmap->m_hObject)) : FALSE;
 }
 
-BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CDC* dc) {
+BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CGdiDC* dc) {
   LOGFONTA lf{};
   lf.lfHeight = pointSize10;
   lf.lfCharSet = DEFAULT_CHARSET;
@@ -88,7 +88,7 @@ BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CDC* dc) {
   return CreatePointFontIndirect(&lf, dc);
 }
 
-BOOL CFont::CreatePointFontIndirect(const LOGFONTA* lf, CDC* dc) {
+BOOL CFont::CreatePointFontIndirect(const LOGFONTA* lf, CGdiDC* dc) {
   if (!lf) return FALSE;
   LOGFONTA copy = *lf;
   // Tenths of a point to pixels of character height, rounded as Windows does.
@@ -97,17 +97,15 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* lf, CDC* dc) {
   return CreateFontIndirect(&copy);
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+BOOL CBitmap::CreateCompatibleBitmap(CGdiDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
-// ---------------------------------------------------------------- CDC
-
-CDC::~CDC() {
+CGdiDC::~CGdiDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
 
-BOOL CDC::Attach(HDC h) {
+BOOL CGdiDC::Attach(HDC h) {
   QvDc* dc = Dc(h);
   if (!dc) return FALSE;
   if (m_hDC && m_hDC != h) DeleteDC();
@@ -116,99 +114,103 @@ BOOL CDC::Attach(HDC h) {
   return TRUE;
 }
 
-HDC CDC::Detach() {
+HDC CGdiDC::Detach() {
   HDC h = m_hDC;
   if (QvDc* dc = Dc(h); dc && dc->permanent == this) dc->permanent = nullptr;
   m_hDC = m_hAttribDC = nullptr;
   return h;
 }
 
-BOOL CDC::DeleteDC() {
+BOOL CGdiDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   return ::DeleteDC(Detach());
 }
 
-CDC* CDC::FromHandle(HDC h) {
+CGdiDC* CGdiDC::Attached(HDC h) {
+  QvDc* dc = Dc(h);
+  return dc ? dc->permanent : nullptr;
+}
+
+CGdiDC* CGdiDC::Temporary(HDC h, std::unique_ptr<CGdiDC> (*make)()) {
   QvDc* dc = Dc(h);
   if (!dc) return nullptr;
-  if (dc->permanent) return dc->permanent;
   if (!dc->temporary) {
-    dc->temporary = std::make_unique<CDC>();
+    dc->temporary = make();
     dc->temporary->m_hDC = dc->temporary->m_hAttribDC = h;
   }
   return dc->temporary.get();
 }
 
-CPen* CDC::SelectObject(CPen* pen) {
+CPen* CGdiDC::SelectObject(CPen* pen) {
   return pen ? CPen::FromHandle(::SelectObject(m_hDC, pen->m_hObject)) : nullptr;
 }
-CBrush* CDC::SelectObject(CBrush* brush) {
+CBrush* CGdiDC::SelectObject(CBrush* brush) {
   return brush ? CBrush::FromHandle(::SelectObject(m_hDC, brush->m_hObject)) : nullptr;
 }
-CFont* CDC::SelectObject(CFont* font) {
+CFont* CGdiDC::SelectObject(CFont* font) {
   return font ? CFont::FromHandle(::SelectObject(m_hDC, font->m_hObject)) : nullptr;
 }
-CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+CBitmap* CGdiDC::SelectObject(CBitmap* bitmap) {
   return bitmap ? CBitmap::FromHandle(::SelectObject(m_hDC, bitmap->m_hObject)) : nullptr;
 }
-CGdiObject* CDC::SelectObject(CGdiObject* obj) {
+CGdiObject* CGdiDC::SelectObject(CGdiObject* obj) {
   if (!obj) return nullptr;
   if (::GetObjectType(obj->m_hObject) == OBJ_REGION) return nullptr;
   return CGdiObject::FromHandle(::SelectObject(m_hDC, obj->m_hObject));
 }
-int CDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
-CGdiObject* CDC::SelectStockObject(int which) {
+int CGdiDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
+CGdiObject* CGdiDC::SelectStockObject(int which) {
   HGDIOBJ stock = ::GetStockObject(which);
   return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
 }
 
-CPoint CDC::SetWindowOrg(int x, int y) {
+CPoint CGdiDC::SetWindowOrg(int x, int y) {
   POINT old{0, 0};
   ::SetWindowOrgEx(m_hDC, x, y, &old);
   return old;
 }
-CPoint CDC::SetViewportOrg(int x, int y) {
+CPoint CGdiDC::SetViewportOrg(int x, int y) {
   POINT old{0, 0};
   ::SetViewportOrgEx(m_hDC, x, y, &old);
   return old;
 }
 
-void CDC::FillSolidRect(const RECT* r, COLORREF c) {
+void CGdiDC::FillSolidRect(const RECT* r, COLORREF c) {
   if (!r) return;
   ::SetBkColor(m_hDC, c);
   ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, r, nullptr, 0, nullptr);
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
+void CGdiDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
   const RECT r{x, y, x + cx, y + cy};
   FillSolidRect(&r, c);
 }
 
-void CDC::Draw3dRect(const RECT* r, COLORREF topLeft, COLORREF bottomRight) {
+void CGdiDC::Draw3dRect(const RECT* r, COLORREF topLeft, COLORREF bottomRight) {
   if (!r) return;
   Draw3dRect(r->left, r->top, r->right - r->left, r->bottom - r->top, topLeft, bottomRight);
 }
 
-void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
+void CGdiDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
   FillSolidRect(x, y, cx - 1, 1, topLeft);
   FillSolidRect(x, y, 1, cy - 1, topLeft);
   FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
   FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
 }
 
-CPoint CDC::MoveTo(int x, int y) {
+CPoint CGdiDC::MoveTo(int x, int y) {
   POINT old{0, 0};
   ::MoveToEx(m_hDC, x, y, &old);
   return old;
 }
 
-CPoint CDC::GetCurrentPosition() const {
+CPoint CGdiDC::GetCurrentPosition() const {
   POINT p{0, 0};
   ::GetCurrentPositionEx(m_hDC, &p);
   return p;
 }
 
-CSize CDC::GetTextExtent(LPCSTR s, int len) const {
+CSize CGdiDC::GetTextExtent(LPCSTR s, int len) const {
   SIZE sz{0, 0};
   ::GetTextExtentPoint32A(m_hDC, s, len, &sz);
   return sz;

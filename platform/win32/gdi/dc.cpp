@@ -14,20 +14,18 @@ namespace qv::gdi {
 namespace {
 
 QvDc* NewDc(bool memory) {
-  auto* dc = new QvDc;
+  auto dc = std::make_unique<QvDc>();
   dc->memory = memory;
   dc->st.pen = GetStockObject(BLACK_PEN);
   dc->st.brush = GetStockObject(WHITE_BRUSH);
   dc->st.font = GetStockObject(SYSTEM_FONT);
+  if (memory) dc->bitmap = DefaultBitmap();
+  if (!RegisterDc(dc.get())) return nullptr;
   Hold(dc->st.pen);
   Hold(dc->st.brush);
   Hold(dc->st.font);
-  if (memory) {
-    dc->bitmap = DefaultBitmap();
-    Hold(dc->bitmap);
-  }
-  RegisterDc(dc);
-  return dc;
+  if (memory) Hold(dc->bitmap);
+  return dc.release();
 }
 
 void HoldState(const DcState& s) {
@@ -106,7 +104,8 @@ qv::gdi::Pixels* QvDc::Surface() const {
 
 HDC CreateCompatibleDC(HDC dc) {
   if (dc && !Dc(dc)) return nullptr;
-  return NewDc(true)->handle;
+  QvDc* made = NewDc(true);
+  return made ? made->handle : nullptr;
 }
 
 BOOL DeleteDC(HDC h) {
@@ -294,6 +293,7 @@ namespace qv {
 HDC CreateSurfaceDC(std::uint32_t* pixels, int width, int height, int strideBytes) {
   if (!pixels || width <= 0 || height <= 0 || strideBytes < width * 4) return nullptr;
   QvDc* dc = NewDc(false);
+  if (!dc) return nullptr;
   dc->external = std::make_unique<gdi::Pixels>();
   gdi::Pixels& p = *dc->external;
   p.width = width;

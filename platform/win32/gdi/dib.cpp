@@ -40,6 +40,7 @@ HBITMAP CreateDIBSection(HDC h, const BITMAPINFO* info, UINT usage, void** bits,
   const int height = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
   if (hd.biWidth == 0 || height == 0) return nullptr;
   QvGdiObject* o = NewObject(OBJ_BITMAP);
+  if (!o) return nullptr;
   o->bitmap = std::make_unique<Pixels>();
   Pixels& p = *o->bitmap;
   p.Allocate(hd.biWidth, height, hd.biBitCount);

@@ -1,12 +1,17 @@
 #pragma once
 // The MFC drawing classes over the free functions. A wrapper owns the handle
 // it created or attached; FromHandle gives a wrapper that lives as long as
-// the handle itself (never delete it), like MFC's temporary objects.
+// the handle itself (never delete it), like MFC's temporary objects. The
+// device context's class here has the GDI's members only: the framework's
+// CDC (platform/win32/cdc.h) adds the window layer's drawing to them, so
+// that this library links without the window layer.
+
+#include <memory>
 
 #include "platform/core/cstring.h"
 #include "platform/win32/gdi/gdi_api.h"
 
-class CDC;
+class CGdiDC;
 
 class CGdiObject {
  public:
@@ -57,8 +62,8 @@ class CFont : public CGdiObject {
                                 pitchAndFamily, face));
   }
   // Tenths of a point at the DC's (or the screen's) 96 dpi.
-  BOOL CreatePointFont(int pointSize10, LPCSTR face, CDC* dc = nullptr);
-  BOOL CreatePointFontIndirect(const LOGFONTA* lf, CDC* dc = nullptr);
+  BOOL CreatePointFont(int pointSize10, LPCSTR face, CGdiDC* dc = nullptr);
+  BOOL CreatePointFontIndirect(const LOGFONTA* lf, CGdiDC* dc = nullptr);
   int GetLogFont(LOGFONTA* lf) const { return GetObject(sizeof(LOGFONTA), lf); }
   static CFont* FromHandle(HFONT h);
 };
@@ -71,7 +76,7 @@ class CBitmap : public CGdiObject {
   // The bitmap resource of that id (qv::RegisterBitmapPixels/RegisterBitmapFile).
   BOOL LoadBitmap(UINT id);
   // A null DC stands for the screen.
-  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  BOOL CreateCompatibleBitmap(CGdiDC* dc, int width, int height);
   int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
   DWORD GetBitmapBits(DWORD size, void* bits) const {
     return static_cast<DWORD>(::GetBitmapBits(m_hObject, static_cast<LONG>(size), bits));
@@ -92,12 +97,12 @@ class CRgn : public CGdiObject {
   static CRgn* FromHandle(HRGN h);
 };
 
-class CDC {
+class CGdiDC {
  public:
-  CDC() = default;
-  CDC(const CDC&) = delete;
-  CDC& operator=(const CDC&) = delete;
-  virtual ~CDC();  // deletes the attached DC, as MFC's CDC does
+  CGdiDC() = default;
+  CGdiDC(const CGdiDC&) = delete;
+  CGdiDC& operator=(const CGdiDC&) = delete;
+  virtual ~CGdiDC();  // deletes the attached DC, as MFC's CDC does
 
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;  // always the same DC as m_hDC
@@ -107,8 +112,7 @@ class CDC {
   BOOL Attach(HDC dc);
   HDC Detach();
   BOOL DeleteDC();
-  BOOL CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
-  static CDC* FromHandle(HDC dc);
+  BOOL CreateCompatibleDC(CGdiDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
@@ -151,12 +155,6 @@ class CDC {
   COLORREF SetPixel(POINT p, COLORREF c) { return ::SetPixel(m_hDC, p.x, p.y, c); }
   BOOL SetPixelV(int x, int y, COLORREF c) { return ::SetPixelV(m_hDC, x, y, c); }
 
-  // FillRect, FrameRect, DrawEdge and DrawFocusRect are the window layer's
-  // (platform/win32/draw), as MFC calls USER for them.
-  void FillRect(const RECT* r, CBrush* brush);
-  void FrameRect(const RECT* r, CBrush* brush);
-  BOOL DrawEdge(RECT* r, UINT edge, UINT flags);
-  void DrawFocusRect(const RECT* r);
   // Sets the DC's background colour to c as a side effect, as MFC does.
   void FillSolidRect(const RECT* r, COLORREF c);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
@@ -173,10 +171,10 @@ class CDC {
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
   BOOL Ellipse(const RECT* r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
 
-  BOOL BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop) {
+  BOOL BitBlt(int x, int y, int w, int h, CGdiDC* src, int sx, int sy, DWORD rop) {
     return ::BitBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, sx, sy, rop);
   }
-  BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh,
+  BOOL StretchBlt(int x, int y, int w, int h, CGdiDC* src, int sx, int sy, int sw, int sh,
                   DWORD rop) {
     return ::StretchBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, sx, sy, sw, sh, rop);
   }
@@ -193,4 +191,10 @@ class CDC {
   int DrawText(const CString& s, RECT* r, UINT format) {
     return ::DrawTextA(m_hDC, s, s.GetLength(), r, format);
   }
+ protected:
+  // For the framework's FromHandle: the wrapper attached to the DC (null
+  // without one), and the wrapper that the DC keeps until it is deleted,
+  // made by `make` at the first ask.
+  static CGdiDC* Attached(HDC dc);
+  static CGdiDC* Temporary(HDC dc, std::unique_ptr<CGdiDC> (*make)());
 };

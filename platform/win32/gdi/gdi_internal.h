@@ -120,8 +120,8 @@ struct QvDc {
   std::optional<qv::gdi::Region> visible;  // surface coordinates
   DcState st;
   std::vector<DcState> saved;
-  CDC* permanent = nullptr;
-  std::unique_ptr<CDC> temporary;
+  CGdiDC* permanent = nullptr;
+  std::unique_ptr<CGdiDC> temporary;  // the framework's FromHandle wrapper when there is no permanent one
 
   qv::gdi::Pixels* Surface() const;
 };
@@ -131,11 +131,12 @@ namespace qv::gdi {
 // Handle checks: null for a handle that is not (or no longer) ours, or of another type.
 QvGdiObject* Object(HGDIOBJ h, DWORD type = 0);
 QvDc* Dc(HDC h);
-QvGdiObject* NewObject(DWORD type);  // registered; its handle is o->handle
+// Registered, its handle in o->handle; nullptr once the kind's handles are used up.
+QvGdiObject* NewObject(DWORD type);
 void Hold(HGDIOBJ h);
 void Release(HGDIOBJ h);
 void ClearWrappers(QvGdiObject* o);
-void RegisterDc(QvDc* dc);  // gives it its handle
+bool RegisterDc(QvDc* dc);  // gives it its handle; false once the DC handles are used up
 void UnregisterDc(QvDc* dc);
 HGDIOBJ DefaultBitmap();
 

@@ -14,18 +14,13 @@ namespace qv::gdi {
 namespace {
 
 // Live objects and DCs by handle; the tables outlive every static that still
-// holds a handle. One id source serves both, so that no DC ever has an
-// object's handle; it starts above the system colour brushes (1-31).
-HandleIds& Ids() {
-  static auto* ids = new HandleIds(0x20000);
-  return *ids;
-}
+// holds a handle.
 HandleTable<HGDIOBJ, QvGdiObject, QvGdiObject*>& Objects() {
-  static auto* table = new HandleTable<HGDIOBJ, QvGdiObject, QvGdiObject*>(Ids());
+  static auto* table = new HandleTable<HGDIOBJ, QvGdiObject, QvGdiObject*>(HandleKind::kGdiObject);
   return *table;
 }
 HandleTable<HDC, QvDc, QvDc*>& Dcs() {
-  static auto* table = new HandleTable<HDC, QvDc, QvDc*>(Ids());
+  static auto* table = new HandleTable<HDC, QvDc, QvDc*>(HandleKind::kDc);
   return *table;
 }
 
@@ -37,22 +32,25 @@ void Free(QvGdiObject* o) {
 
 QvGdiObject* MakeStock(DWORD type) {
   QvGdiObject* o = NewObject(type);
-  o->stock = true;
+  if (o) o->stock = true;
   return o;
 }
 // A brush that DeleteObject leaves alone.
 HGDIOBJ StockBrush(UINT style, COLORREF c) {
   QvGdiObject* o = MakeStock(OBJ_BRUSH);
+  if (!o) return nullptr;
   o->brush = LOGBRUSH{style, c, 0};
   return o->handle;
 }
 HGDIOBJ StockPen(UINT style, COLORREF c) {
   QvGdiObject* o = MakeStock(OBJ_PEN);
+  if (!o) return nullptr;
   o->pen = LOGPEN{style, POINT{1, 0}, c};
   return o->handle;
 }
 HGDIOBJ StockFont(LONG height, LONG weight, BYTE pitch, const char* face) {
   QvGdiObject* o = MakeStock(OBJ_FONT);
+  if (!o) return nullptr;
   o->font.lfHeight = height;
   o->font.lfWeight = weight;
   o->font.lfPitchAndFamily = pitch;
@@ -83,10 +81,11 @@ struct Stock {
     // DC_BRUSH and DC_PEN take their colour from the DC they are selected into.
     objects[DC_BRUSH] = StockBrush(BS_SOLID, 0xFFFFFF);
     objects[DC_PEN] = StockPen(PS_SOLID, 0);
-    QvGdiObject* bitmap = MakeStock(OBJ_BITMAP);
-    bitmap->bitmap = std::make_unique<Pixels>();
-    bitmap->bitmap->Allocate(1, 1, 1);
-    defaultBitmap = bitmap->handle;
+    if (QvGdiObject* bitmap = MakeStock(OBJ_BITMAP)) {
+      bitmap->bitmap = std::make_unique<Pixels>();
+      bitmap->bitmap->Allocate(1, 1, 1);
+      defaultBitmap = bitmap->handle;
+    }
   }
 };
 Stock& Stocks() {
@@ -120,10 +119,11 @@ COLORREF Pixels::PaletteColour(std::uint32_t index) const {
 }
 
 QvGdiObject* NewObject(DWORD type) {
-  auto* o = new QvGdiObject;
+  auto o = std::make_unique<QvGdiObject>();
   o->type = type;
-  Objects().Add(o, [o](HGDIOBJ h) { o->handle = h; });
-  return o;
+  QvGdiObject* raw = o.get();
+  if (!Objects().Add(raw, [raw](HGDIOBJ h) { raw->handle = h; })) return nullptr;
+  return o.release();
 }
 
 QvGdiObject* Object(HGDIOBJ h, DWORD type) {
@@ -133,8 +133,8 @@ QvGdiObject* Object(HGDIOBJ h, DWORD type) {
   return o;
 }
 
-void RegisterDc(QvDc* dc) {
-  Dcs().Add(dc, [dc](HDC h) { dc->handle = h; });
+bool RegisterDc(QvDc* dc) {
+  return Dcs().Add(dc, [dc](HDC h) { dc->handle = h; }) != nullptr;
 }
 void UnregisterDc(QvDc* dc) { Dcs().Remove(dc->handle); }
 QvDc* Dc(HDC h) { return h ? Dcs().Find(h) : nullptr; }
@@ -207,12 +207,14 @@ int GetObject(HGDIOBJ h, int size, void* out) {
 HPEN CreatePen(int style, int width, COLORREF colour) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
   QvGdiObject* o = NewObject(OBJ_PEN);
+  if (!o) return nullptr;
   o->pen = LOGPEN{static_cast<UINT>(style), POINT{std::max(width, 0), 0}, colour & 0xFFFFFFu};
   return o->handle;
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
   QvGdiObject* o = NewObject(OBJ_BRUSH);
+  if (!o) return nullptr;
   o->brush = LOGBRUSH{BS_SOLID, colour & 0xFFFFFFu, 0};
   return o->handle;
 }
@@ -221,6 +223,7 @@ HBRUSH CreatePatternBrush(HBITMAP pattern) {
   QvGdiObject* b = Object(pattern, OBJ_BITMAP);
   if (!b) return nullptr;
   QvGdiObject* o = NewObject(OBJ_BRUSH);
+  if (!o) return nullptr;
   o->brush = LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(pattern)};
   // A copy: the bitmap may be deleted while the brush lives on.
   const Pixels& src = *b->bitmap;
@@ -237,6 +240,7 @@ HBRUSH CreatePatternBrush(HBITMAP pattern) {
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   if (!lf) return nullptr;
   QvGdiObject* o = NewObject(OBJ_FONT);
+  if (!o) return nullptr;
   o->font = *lf;
   o->font.lfFaceName[LF_FACESIZE - 1] = '\0';  // a face name is at most 31 bytes
   return o->handle;
@@ -270,6 +274,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   int depth = static_cast<int>(bitsPerPixel);
   if (width == 0 || height == 0) width = height = 1, depth = 1, bits = nullptr;
   QvGdiObject* o = NewObject(OBJ_BITMAP);
+  if (!o) return nullptr;
   o->bitmap = std::make_unique<Pixels>();
   o->bitmap->Allocate(width, height, depth);
   if (bits) SetBitmapBits(o->handle, static_cast<DWORD>(o->bitmap->storage.size()), bits);

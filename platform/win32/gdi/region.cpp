@@ -111,6 +111,7 @@ using namespace qv::gdi;
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {
   QvGdiObject* o = NewObject(OBJ_REGION);
+  if (!o) return nullptr;
   RECT rc{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
   o->region = Region::FromRect(rc);
   return o->handle;

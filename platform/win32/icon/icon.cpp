@@ -8,7 +8,7 @@ namespace qv::win32 {
 namespace {
 
 HandleTable<HICON, IconObject>& Icons() {
-  static auto* table = new HandleTable<HICON, IconObject>(0x30000);
+  static auto* table = new HandleTable<HICON, IconObject>(HandleKind::kIcon);
   return *table;
 }
 

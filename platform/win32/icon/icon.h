@@ -7,7 +7,7 @@
 // the predefined cursors (LoadCursor with IDC_...) are shared and never
 // destroyed.
 
-#include "platform/win32/gdi/gdi.h"
+#include "platform/win32/cdc.h"
 #include "platform/win32/resource/resource.h"
 
 struct QvIcon;

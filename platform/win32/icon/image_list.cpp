@@ -25,7 +25,7 @@ struct ImageListObject {
 };
 
 HandleTable<HIMAGELIST, ImageListObject>& Lists() {
-  static auto* table = new HandleTable<HIMAGELIST, ImageListObject>(0x40000);
+  static auto* table = new HandleTable<HIMAGELIST, ImageListObject>(HandleKind::kImageList);
   return *table;
 }
 

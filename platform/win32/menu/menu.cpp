@@ -9,7 +9,7 @@ namespace qv::win32 {
 namespace {
 
 HandleTable<HMENU, MenuObject>& Menus() {
-  static auto* table = new HandleTable<HMENU, MenuObject>(0x20000);
+  static auto* table = new HandleTable<HMENU, MenuObject>(HandleKind::kMenu);
   return *table;
 }
 

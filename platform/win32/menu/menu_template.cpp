@@ -1,8 +1,5 @@
 // Menus from standard menu templates (MENUITEMTEMPLATEHEADER and entries).
 
-#include <vector>
-
-#include "platform/win32/menu/menu.h"
 #include "platform/win32/menu/menu_template.h"
 #include "platform/win32/system/system.h"
 
@@ -55,34 +52,27 @@ std::string Utf8(const std::wstring& wide) {
 
 HMENU LoadMenuIndirectA(const void* menuTemplate, DWORD size) {
   if (!menuTemplate) return nullptr;
-  qv::win32::MenuTemplateReader in(menuTemplate, size);
-  if (!in.Header()) return nullptr;
+  using qv::win32::MenuTemplateEntry;
   HMENU top = CreateMenu();
-  // An empty template (a header alone) is an empty menu.
-  if (in.AtEnd()) return top;
-  std::vector<HMENU> open{top};
-  while (!open.empty()) {
-    WORD option = 0, id = 0;
-    std::wstring wide;
-    const bool ok = in.Word(option) && ((option & MF_POPUP) || in.Word(id)) && in.Caption(wide);
-    if (!ok) {
-      // Cut short, or its last entry lacks MF_END: no half-built menu.
-      DestroyMenu(top);
-      return nullptr;
-    }
-    const std::string caption = Utf8(wide);
-    const UINT flags = option & ~MF_END;
-    HMENU parent = open.back();
-    if (option & MF_END) open.pop_back();
-    if (option & MF_POPUP) {
-      HMENU popup = CreatePopupMenu();
-      AppendMenuA(parent, flags, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
-      open.push_back(popup);
-    } else {
-      // Id 0 without a caption is a separator, as the resource compiler writes it.
-      const UINT type = (id == 0 && caption.empty()) ? (flags | MF_SEPARATOR) : flags;
-      AppendMenuA(parent, type, id, caption.c_str());
-    }
+  const bool whole = qv::win32::WalkMenuTemplate<HMENU>(
+      menuTemplate, size, top,
+      {.append =
+           [](HMENU menu, const MenuTemplateEntry& entry) {
+             const std::string caption = Utf8(entry.caption);
+             // Id 0 without a caption is a separator, as the resource compiler writes it.
+             const UINT type = (entry.id == 0 && caption.empty()) ? (entry.flags | MF_SEPARATOR) : entry.flags;
+             AppendMenuA(menu, type, entry.id, caption.c_str());
+           },
+       .open =
+           [](HMENU menu, const MenuTemplateEntry& entry) {
+             HMENU popup = CreatePopupMenu();
+             AppendMenuA(menu, entry.flags, reinterpret_cast<UINT_PTR>(popup), Utf8(entry.caption).c_str());
+             return popup;
+           }});
+  if (!whole) {
+    // No half-built menu.
+    DestroyMenu(top);
+    return nullptr;
   }
   return top;
 }
