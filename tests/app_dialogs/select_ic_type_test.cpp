@@ -24,6 +24,7 @@
 #include "platform/win32/window_object.h"
 #include "res/app_ids.h"
 #include "tests/app_dialogs/dialogs_fixture.h"
+#include "tests/support/control_mouse/control_mouse.h"
 
 namespace {
 
@@ -362,6 +363,32 @@ TEST_F(SelectIcType, TypedComboTextsCountOnlyWhenTheyNameAnItem) {
   EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"Please select COM Number", "Please select Baudrate"}));
   EXPECT_EQ(dlg_.m_choice.port, 5u);
   EXPECT_EQ(dlg_.m_choice.baudRate, 115200u);
+}
+
+// A person's mouse on every pixel row from three above each control that Qt
+// draws to three below it, at its text and at its right end (a click on the
+// Com Num box's top or bottom row ended the program): the dialog runs on,
+// each press reaches the control once, and a list opens only on the arrow
+// of Com Num or Baudrate.
+TEST_F(SelectIcType, EveryPixelOfTheQtDrawnControlsTakesTheMouseOnce) {
+  using qv::testing::Gesture;
+  WriteConfig(kConfig);
+  qv::PtyPair port;  // Com Num lists it
+  ASSERT_TRUE(port.Ok());
+  ASSERT_TRUE(port.LinkAsCom(folder_.Path(), 5));
+  bool running = false;
+  const INT_PTR result = Run({[&](HWND d) {
+    for (int id : {IDC_ICTYPE_COM_NUM, IDC_ICTYPE_BAUDRATE, IDC_ICTYPE_LIST, IDC_ICTYPE_RAM, IDC_ICTYPE_FLASH,
+                   IDC_ICTYPE_PARTNO}) {
+      SCOPED_TRACE("control " + std::to_string(id));
+      qv::testing::ExpectWindowsOutcomes(GetDlgItem(d, id), {Gesture::kLeftClick, Gesture::kDoubleClick,
+                                                             Gesture::kRightClick, Gesture::kLeftDrag, Gesture::kWheel});
+    }
+    running = IsWindowVisible(d) != FALSE;
+    Cancel();
+  }});
+  EXPECT_TRUE(running);
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(SelectIcType, APortInUseByAnotherProgramIsNotListed) {

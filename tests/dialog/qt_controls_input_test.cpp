@@ -19,6 +19,7 @@
 #include "platform/win32/host_widget.h"
 #include "platform/win32/window_object.h"
 #include "tests/dialog/dialog_support.h"
+#include "tests/support/control_mouse/control_mouse.h"
 
 using namespace dialog_test;
 
@@ -208,6 +209,68 @@ TEST_F(QtControlsInputTest, TheMapSeesAControlsMouseFirst) {
   QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row2);
   EXPECT_EQ(list.GetCurSel(), 2);
   EXPECT_EQ(owner.seen, (std::vector<std::string>{"1:2:"}));
+}
+
+// A person's mouse on every pixel row from three above each kind of control
+// to three below it, at its text and at its right end: the field's frame
+// beside a combo box's edit, a bordered edit's border, a list box's scroll
+// bar. Each press and release reaches the control's procedure once inside
+// its window and never outside, and a list opens only where Windows opens it.
+TEST_F(QtControlsInputTest, EveryPixelOfAControlTakesTheMouseOnce) {
+  using qv::testing::Gesture;
+  struct Kind {
+    const char* cls;
+    DWORD style;
+    int height;
+  };
+  const Kind kinds[] = {
+      {"Edit", ES_AUTOHSCROLL | WS_BORDER, 20},
+      {"Edit", ES_AUTOHSCROLL, 18},
+      {"ListBox", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER, 40},
+      {"ComboBox", CBS_DROPDOWN | WS_VSCROLL, 100},
+      {"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 100},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(std::string(k.cls) + " style " + std::to_string(k.style));
+    const HWND control = CreateWindowExA(0, k.cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | k.style, 20, 20, 120,
+                                         k.height, parent.m_hWnd, 11, nullptr);
+    ASSERT_NE(control, nullptr);
+    const bool combo = std::string(k.cls) == "ComboBox";
+    for (const char* s : {"T0", "T1", "T2", "T3", "T4", "T5"})
+      ::SendMessage(control, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    qv::testing::ExpectWindowsOutcomes(control, {Gesture::kLeftClick, Gesture::kDoubleClick, Gesture::kRightClick,
+                                                 Gesture::kLeftDrag, Gesture::kWheel});
+    ::DestroyWindow(control);
+  }
+}
+
+// The context-menu keys ask the focused control for its menu once: an edit
+// shows its own (dismissed here), the others leave it to their parent.
+TEST_F(QtControlsInputTest, TheContextMenuKeysAskOnce) {
+  MenuParent owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  qv::testing::DismissMenus dismiss;
+  for (const char* cls : {"Edit", "ListBox", "ComboBox"}) {
+    for (bool shiftF10 : {false, true}) {
+      SCOPED_TRACE(std::string(cls) + (shiftF10 ? " Shift+F10" : " menu key"));
+      const HWND control = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 5, 5, 150, 60,
+                                           owner.m_hWnd, 12, nullptr);
+      ::SetFocus(control);
+      owner.menusFrom.clear();
+      {
+        qv::testing::MessageCounter counter(control);
+        if (shiftF10)
+          qv::PressKey(VK_F10, Qt::ShiftModifier);
+        else
+          qv::PressKey(VK_APPS);
+        Pump();
+        EXPECT_EQ(counter.Of(WM_CONTEXTMENU), 1);
+      }
+      const bool edit = std::string(cls) == "Edit";
+      EXPECT_EQ(owner.menusFrom, edit ? std::vector<HWND>{} : std::vector<HWND>{control});
+      ::DestroyWindow(control);
+    }
+  }
 }
 
 constexpr int kComboDialog = 9301;

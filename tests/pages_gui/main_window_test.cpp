@@ -42,6 +42,7 @@
 #include "tests/pages_gui/gui_fixture.h"
 #include "tests/support/chip_on_fake_port.h"
 #include "tests/support/snapshot_file.h"
+#include "tests/support/control_mouse/control_mouse.h"
 
 namespace pages_test {
 namespace {
@@ -182,6 +183,24 @@ TEST_F(MainWindowTest, ReadAndWriteSwitchThePages) {
   Click(*main_, IDC_MAIN_WRITE);
   EXPECT_FALSE(Visible(main_->m_dlgRead.m_hWnd));
   EXPECT_TRUE(Visible(main_->m_dlgWrite.m_hWnd));
+}
+
+// A person's mouse on every pixel row from three above each of the Read
+// page's edits to three below it, at its text and at its right end, borders
+// included: the window lives and each press reaches the edit once.
+TEST_F(MainWindowTest, EveryPixelOfTheReadPagesEditsTakesTheMouseOnce) {
+  using qv::testing::Gesture;
+  UseK55(true);
+  Open();
+  Click(*main_, IDC_MAIN_READ);
+  ASSERT_TRUE(Visible(main_->m_dlgRead.m_hWnd));
+  for (int id : {IDC_READ_FROM, IDC_READ_TO, IDC_PASSWORD}) {
+    SCOPED_TRACE("control " + std::to_string(id));
+    ASSERT_TRUE(Visible(ReadItem(id)));
+    qv::testing::ExpectWindowsOutcomes(ReadItem(id), {Gesture::kLeftClick, Gesture::kDoubleClick, Gesture::kRightClick,
+                                                      Gesture::kLeftDrag, Gesture::kWheel});
+  }
+  EXPECT_TRUE(Visible(main_->m_hWnd));
 }
 
 TEST_F(MainWindowTest, AWritePendingRefusesReadExitCloseEnterAndEscape) {

@@ -50,6 +50,11 @@ QtControl::QtControl(HWND hwnd, QWidget* widget, std::function<bool()> colours)
     host_->installEventFilter(this);
   }
   widget->setFocusPolicy(Qt::ClickFocus);
+  // The window's message for a mouse event was sent before the event was
+  // handed on to the widget: what the widget leaves (a click on a combo box's
+  // frame, beside its field and arrow) must not go on to the host, which
+  // would make another message of it for this window, and so forever.
+  widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->setAutoFillBackground(true);
   Watch(widget);
   Layout();

@@ -3,9 +3,10 @@
 // share: the widget fills the window's client area; its key presses and its
 // mouse input go through the window's messages first (the default
 // WM_KEYDOWN/WM_CHAR and the left button's and WM_MOUSEMOVE's default hand
-// them back to the widget; the right button and the context-menu key ask for
-// WM_CONTEXTMENU instead of Qt's own menu); its focus is the window's; its
-// colours follow WM_CTLCOLOR* at every paint and its font WM_SETFONT.
+// them back to the widget, and what the widget leaves of them ends there; the
+// right button and the context-menu key ask for WM_CONTEXTMENU instead of
+// Qt's own menu); its focus is the window's; its colours follow
+// WM_CTLCOLOR* at every paint and its font WM_SETFONT.
 
 #include <QObject>
 #include <QPointer>
