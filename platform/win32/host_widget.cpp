@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <QTimerEvent>
 #include <QWindowStateChangeEvent>
@@ -45,15 +46,36 @@ bool IsInput(QEvent::Type t) {
   }
 }
 
+// The top-level window that `widget` lies in, when it is disabled: the
+// owner of a modal window.
+HWND DisabledTopLevel(QObject* widget) {
+  auto* host = dynamic_cast<HostWidget*>(static_cast<QWidget*>(widget)->window());
+  return host && (GetWindowStyle(host->Handle()) & WS_DISABLED) ? host->Handle() : nullptr;
+}
+
+// A click on a disabled top-level window, or the window manager activating
+// it, brings its modal window forward once Qt is through with the event.
+void BringModalForwardLater(HWND owner) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [owner] { BringModalForward(owner); });
+}
+
 // Win32's disabled windows: no input reaches a disabled window or anything
 // inside it. Qt's own disabled state would also grey every child widget.
 class DisabledInputFilter : public QObject {
  public:
   bool eventFilter(QObject* target, QEvent* e) override {
-    if (!IsInput(e->type()) || !target->isWidgetType()) return false;
+    if (!target->isWidgetType()) return false;
+    if (e->type() == QEvent::WindowActivate && static_cast<QWidget*>(target)->isWindow()) {
+      if (HWND owner = DisabledTopLevel(target)) BringModalForwardLater(owner);
+      return false;
+    }
+    if (!IsInput(e->type())) return false;
     for (auto* w = static_cast<QWidget*>(target); w; w = w->isWindow() ? nullptr : w->parentWidget())
-      if (auto* host = dynamic_cast<HostWidget*>(w); host && (GetWindowStyle(host->Handle()) & WS_DISABLED))
+      if (auto* host = dynamic_cast<HostWidget*>(w); host && (GetWindowStyle(host->Handle()) & WS_DISABLED)) {
+        if (e->type() == QEvent::MouseButtonPress)
+          if (HWND owner = DisabledTopLevel(target)) BringModalForwardLater(owner);
         return true;
+      }
     return false;
   }
 };

@@ -2,18 +2,23 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "platform/win32/frame.h"
 #include "platform/win32/gdi/gdi_qt.h"
 #include "platform/win32/host_widget.h"
+#include "platform/win32/icon/system_icon_pictures.h"
 #include "platform/win32/x11/maximise_request.h"
+#include "platform/win32/x11/task_bar.h"
 #include "platform/win32/x11/window_manager.h"
+#include "platform/win32/window.h"
 #include "platform/win32/window_object.h"
 
 namespace qv::win32 {
@@ -170,6 +175,40 @@ class ActivateOnShowFilter : public QObject {
   }
 };
 
+// The icon name is the title, whatever sets the title; the X server holds
+// it under both its names, on each X window the widget gets. An owned
+// window (one with a parent widget, which Qt names as its transient parent)
+// skips the task bar each time it is shown.
+class TaskBarNaming : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (target != parent()) return false;
+    auto* window = static_cast<QWidget*>(target);
+    switch (e->type()) {
+      case QEvent::WindowTitleChange: window->setWindowIconText(window->windowTitle()); break;
+      case QEvent::IconTextChange: case QEvent::WinIdChange: x11::WriteIconName(window); break;
+      case QEvent::Show:
+        if (window->parentWidget()) x11::SkipTaskBar(window);
+        break;
+      default: break;
+    }
+    return false;
+  }
+};
+
+// IDI_APPLICATION at the sizes a task bar and a title bar ask for.
+QIcon StockApplicationIcon() {
+  static const std::vector<QImage> pictures = [] {
+    std::vector<QImage> made;
+    for (int size : {16, 32, 48}) made.push_back(SystemIconPicture(SystemIconKind::kApplication, size));
+    return made;
+  }();
+  QIcon icon;
+  for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
+  return icon;
+}
+
 // Windows' push buttons carry no icons: a Qt style may add them to a
 // dialog's buttons (OK, Cancel, Yes, No, Open, Save) up to its first show.
 void DropButtonIcons(QWidget* dialog) {
@@ -186,11 +225,41 @@ class PlainButtonsFilter : public QObject {
   }
 };
 
+// The newest shown window that `owner` owns: the one a modal loop runs for.
+// Null when it owns none.
+HWND ShownOwnedWindow(HWND owner) {
+  HWND newest = nullptr;
+  for (HWND hwnd : TopLevelWindows())
+    if (auto w = Lookup(hwnd); w && w->parent == owner && (w->style & WS_VISIBLE)) newest = hwnd;
+  return newest;
+}
+
 }  // namespace
 
+void NameInTaskBar(QWidget* window) {
+  window->installEventFilter(new TaskBarNaming(window));
+  window->setWindowIconText(window->windowTitle());
+  x11::WriteIconName(window);
+  if (window->windowIcon().isNull()) window->setWindowIcon(StockApplicationIcon());
+}
+
+void BringModalForward(HWND window) {
+  if (!window || IsWindowEnabled(window)) return;
+  // Down the chain of owned windows to the enabled one (a box over a dialog
+  // over the main window).
+  HWND modal = ShownOwnedWindow(window);
+  while (modal && !IsWindowEnabled(modal)) modal = ShownOwnedWindow(modal);
+  auto w = Lookup(modal);
+  if (!w || !w->host) return;
+  w->host->raise();
+  w->host->activateWindow();
+}
+
 Qt::WindowFlags TopLevelFlags(DWORD style, bool owned) {
-  if (!FramedByWindowManager(style)) return Qt::Window | Qt::FramelessWindowHint;
-  Qt::WindowFlags f = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  // Qt names a transient parent to the window manager only for a dialog.
+  const Qt::WindowFlags type = owned ? Qt::Dialog : Qt::Window;
+  if (!FramedByWindowManager(style)) return type | Qt::FramelessWindowHint;
+  Qt::WindowFlags f = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (style & WS_SYSMENU) {
     f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
@@ -245,6 +314,7 @@ void StyleAsWindowsDialog(QWidget* dialog, DWORD style) {
   DropButtonIcons(dialog);
   dialog->installEventFilter(new PlainButtonsFilter(dialog));
   FollowStyles(dialog, style);
+  NameInTaskBar(dialog);
   ActivateOnShow(dialog);
 }
 

@@ -12,8 +12,9 @@ namespace qv::win32 {
 
 struct WindowObject;
 
-// The frame for a caption, none for a popup; an owned window stays above its
-// owner; the minimise and maximise boxes only with their styles.
+// The frame for a caption, none for a popup; an owned window, framed or not,
+// stays above its owner (a Qt dialog, which names its owner's window as its
+// transient parent); the minimise and maximise boxes only with their styles.
 Qt::WindowFlags TopLevelFlags(DWORD style, bool owned);
 
 // The window manager's hints from the styles (window_manager.h): Motif
@@ -43,6 +44,18 @@ void ShowTopLevel(WindowObject& w, int cmd);
 // The window becomes the active one each time it is shown: a modal window
 // takes the keyboard, so that its default button answers Enter.
 void ActivateOnShow(QWidget* window);
+
+// What a task bar shows of a top-level window, as on Windows: its title,
+// as the window's name and as its icon name (kept so whenever the title
+// changes), and the stock application icon where the program gives none;
+// nothing of an owned window, which has no entry of its own.
+void NameInTaskBar(QWidget* window);
+
+// A person clicked or activated `window`, a top-level window disabled while
+// a window it owns is modal: that window (or the one it owns in turn) comes
+// forward, raised and active, as Windows brings a modal window forward over
+// its disabled owner.
+void BringModalForward(HWND window);
 
 // A Qt dialog (the file dialog) as Windows shows its own: the dialog font,
 // push buttons without icons, the window manager's hints from `style`,

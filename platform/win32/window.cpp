@@ -226,6 +226,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   if (!child) {
     w->host->setWindowFlags(TopLevelFlags(style, parentObject != nullptr));
     w->host->setWindowTitle(QString::fromStdString(w->text));
+    NameInTaskBar(w->host);
   }
   PlaceHost(*w);
   w->bars[SB_VERT].visible = (style & WS_VSCROLL) != 0;

@@ -194,6 +194,26 @@ TEST_F(DialogManagerTest, EnterGoesToTheFocusedPushButtonElseTheDefault) {
   }
 }
 
+// A dialog that another owns is a top-level window of its own: its owner
+// is its parent to GetParent, as on Windows, but the owner's dialog manager
+// never takes the owned dialog's keys (Enter would press the owner's
+// default button).
+TEST_F(DialogManagerTest, AnOwnedDialogsKeysAreNotItsOwners) {
+  Open();
+  RecordingDialog owned(kForm, &dlg);
+  ASSERT_TRUE(owned.Create(kForm, &dlg));
+  owned.ShowWindow(SW_SHOW);
+  EXPECT_EQ(::GetParent(owned.m_hWnd), dlg.m_hWnd);
+  EXPECT_EQ(::GetAncestor(owned.m_hWnd, GA_ROOT), owned.m_hWnd);
+  MSG enter{::GetDlgItem(owned.m_hWnd, 101), WM_KEYDOWN, VK_RETURN, 0, 0, POINT{0, 0}};
+  dlg.commands.clear();
+  EXPECT_FALSE(IsDialogMessage(dlg.m_hWnd, &enter));
+  EXPECT_TRUE(dlg.commands.empty()) << dlg.commands.front();
+  EXPECT_TRUE(IsDialogMessage(owned.m_hWnd, &enter));
+  EXPECT_EQ(owned.commands, (std::vector<std::string>{"1:0"}));
+  owned.DestroyWindow();
+}
+
 TEST_F(DialogManagerTest, EscapeSendsCancelAndEnterWithoutDefaultSendsOk) {
   constexpr int kBare = 9102;
   RegisterDialogTemplate(Template(kBare, kPopup, 100, 40,

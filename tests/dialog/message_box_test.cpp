@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,6 +280,81 @@ TEST_F(MessageBoxTest, TheCloseBoxAnswersAsEsc) {
     EXPECT_EQ(::MessageBoxA(owner_.m_hWnd, "Can not find [Control Board] !", "taravik", c.type), c.answer);
     EXPECT_EQ(stayedUp, c.answer == 0);
   }
+}
+
+// The owner's part in its input: it takes every click and key that
+// reaches its PreTranslateMessage.
+class GreedyOwner : public CWnd {
+ public:
+  int taken = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    const bool input = (msg->message >= WM_MOUSEMOVE && msg->message <= WM_RBUTTONDBLCLK) || msg->message == WM_KEYDOWN;
+    if (input) ++taken;
+    return input ? TRUE : FALSE;
+  }
+};
+
+// A box called from a child window belongs to that window's top-level
+// window, as on Windows: its owner, and the Qt window it names as transient
+// parent. The owner has no part in the box's input; a click on the disabled
+// owner, or the owner made active, brings the box forward with the
+// keyboard, so that Enter answers it.
+TEST_F(MessageBoxTest, TheBoxBelongsToItsOwnerAndComesForwardWhenThePersonTurnsToTheOwner) {
+  GreedyOwner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "greedy owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 400, 300),
+                             nullptr, 0));
+  CWnd page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &owner, 1));
+  QWidget* ownerHost = qv::win32::Lookup(owner.m_hWnd)->host.data();
+  QWidget* elsewhere = qv::win32::Lookup(owner_.m_hWnd)->host.data();
+  struct Case {
+    const char* name;
+    std::function<void()> turnToOwner;
+  } cases[] = {
+      // As a window manager does on a click on the owner's title bar, or
+      // the person's Alt+Tab.
+      {"the owner activated",
+       [&] {
+         ownerHost->activateWindow();
+         Pump();
+       }},
+      // Another window active, the owner's client area clicked.
+      {"the owner clicked",
+       [&] {
+         elsewhere->activateWindow();
+         PumpUntil([&] { return QApplication::activeWindow() == elsewhere; });
+         QTest::mouseClick(ownerHost, Qt::LeftButton, Qt::NoModifier, QPoint(300, 250));
+         Pump();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND ownerSeen = nullptr;
+    bool transient = false, forward = false;
+    WhenBoxIsUp([&](HWND box) {
+      QWidget* boxHost = qv::win32::Lookup(box)->host.data();
+      ownerSeen = GetParent(box);
+      transient = boxHost->windowHandle() && boxHost->windowHandle()->transientParent() == ownerHost->windowHandle();
+      c.turnToOwner();
+      PumpUntil([&] { return QApplication::activeWindow() == boxHost; });
+      forward = QApplication::activeWindow() == boxHost;
+      Key(Qt::Key_Return);
+    });
+    EXPECT_EQ(::MessageBoxA(page.m_hWnd, "Can not find [Control Board] !", "taravik", MB_OK), IDOK)
+        << "Enter did not answer the box";
+    EXPECT_EQ(ownerSeen, owner.m_hWnd);
+    EXPECT_TRUE(transient) << "no transient parent";
+    EXPECT_TRUE(forward) << "the box stayed behind";
+  }
+  // A click on the box's own button is the box's.
+  WhenBoxIsUp([&](HWND box) {
+    QTest::mouseClick(qv::win32::Lookup(PartsOf(box).buttons.at(0))->host.data(), Qt::LeftButton);
+    Pump();
+  });
+  EXPECT_EQ(::MessageBoxA(page.m_hWnd, "Can not find [Control Board] !", "taravik", MB_OK), IDOK)
+      << "the click did not answer the box";
+  EXPECT_EQ(owner.taken, 0) << "the owner took the box's input";
+  owner.DestroyWindow();
 }
 
 // The places in pixels for the dialog font's base units of 6 x 13: margins

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+
 #include "platform/win32/application.h"
 #include "platform/win32/draw/draw.h"
 #include "platform/win32/icon/icon.h"
@@ -137,13 +140,15 @@ bool IsRed(COLORREF c) { return RgbOf(c).r > 150 && RgbOf(c).g < 90 && RgbOf(c).
 bool IsYellow(COLORREF c) { return RgbOf(c).r > 200 && RgbOf(c).g > 180 && RgbOf(c).b < 80; }
 bool IsBlue(COLORREF c) { return RgbOf(c).b > 180 && RgbOf(c).r < 60 && RgbOf(c).g < 60; }
 bool IsBlack(COLORREF c) { return RgbOf(c).r < 40 && RgbOf(c).g < 40 && RgbOf(c).b < 40; }
+bool IsNavy(COLORREF c) { return RgbOf(c).b > 110 && RgbOf(c).r < 40 && RgbOf(c).g < 60; }
 
 }  // namespace
 
-// The message icons in the classic look: a red disc with a white cross, a
-// yellow triangle with a black "!", white bubbles with a blue "?" and "i";
+// The system icons in the classic look: a white window under a navy
+// caption (the application), a red disc with a white cross, a yellow
+// triangle with a black "!", white bubbles with a blue "?" and "i";
 // transparent round them, shared, and none for other names.
-TEST(SystemIcons, TheMessageIconsAreTheirClassicShapes) {
+TEST(SystemIcons, TheSystemIconsAreTheirClassicShapes) {
   qv::Application();
   struct Case {
     LPCSTR name;
@@ -152,14 +157,16 @@ TEST(SystemIcons, TheMessageIconsAreTheirClassicShapes) {
     POINT at2;
     bool (*inside2)(COLORREF);
   } cases[] = {
+      {IDI_APPLICATION, {16, 20}, IsWhite, {4, 6}, IsNavy},
       {IDI_HAND, {16, 16}, IsWhite, {16, 4}, IsRed},
       {IDI_EXCLAMATION, {15, 12}, IsBlack, {8, 26}, IsYellow},
       {IDI_QUESTION, {15, 19}, IsBlue, {6, 12}, IsWhite},
       {IDI_ASTERISK, {15, 14}, IsBlue, {6, 12}, IsWhite},
   };
-  MemSurface<CDC> s(4 * 36, 32);
-  s.dc.FillSolidRect(0, 0, 4 * 36, 32, kKey);
-  for (int i = 0; i < 4; ++i) {
+  constexpr int kCount = static_cast<int>(std::size(cases));
+  MemSurface<CDC> s(kCount * 36, 32);
+  s.dc.FillSolidRect(0, 0, kCount * 36, 32, kKey);
+  for (int i = 0; i < kCount; ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(i);
     HICON icon = LoadIcon(nullptr, c.name);

@@ -180,6 +180,74 @@ click() {  # window, x, y in the window's client pixels
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# A window's id as xprop writes it.
+hex_id() { printf '0x%x' "$1"; }
+# The window that a window names to the window manager as its owner
+# (WM_TRANSIENT_FOR); empty for none.
+transient_for() {
+  xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*' || true
+}
+mapped() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+# Window $1 lies above window $2 in the window manager's stacking order
+# (_NET_CLIENT_LIST_STACKING, bottom to top).
+stacked_above() {
+  local order upper lower
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# *//p' | tr -d ' ' | tr ',' '\n')
+  upper=$(grep -nx "$(hex_id "$1")" <<< "$order" | cut -d: -f1 || true)
+  lower=$(grep -nx "$(hex_id "$2")" <<< "$order" | cut -d: -f1 || true)
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+# A point of window $1's client area, 8 pixels in from one of its corners,
+# that window $2 with its frame leaves free: point_x, point_y on the screen.
+free_point_of() {  # window, window over it
+  frame_of "$2"
+  local info x y w h px py corner
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")
+  w=$(sed -n 's/^ *Width: *//p' <<< "$info")
+  h=$(sed -n 's/^ *Height: *//p' <<< "$info")
+  for corner in "8 8" "$((w - 8)) 8" "8 $((h - 8))" "$((w - 8)) $((h - 8))"; do
+    read -r px py <<< "$corner"
+    px=$((x + px))
+    py=$((y + py))
+    if [ "$px" -lt "$frame_x" ] || [ "$px" -ge "$frame_r" ] ||
+      [ "$py" -lt "$frame_y" ] || [ "$py" -ge "$frame_b" ]; then
+      point_x=$px
+      point_y=$py
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A message box over the window that owns it, as a person meets it: it names
+# its owner to the window manager and has no task-bar entry of its own, a
+# click on the disabled owner leaves it shown and above the owner, and Enter
+# then answers it.
+box_stays_above_owner() {  # owner, the box's title
+  local owner=$1 box
+  wait_until 10 window_named "$2" "$owner" || fail "no message box \"$2\" came up"
+  box=$found
+  sleep 0.3
+  [ "$(transient_for "$box")" = "$(hex_id "$owner")" ] ||
+    fail "the box names no owner to the window manager (WM_TRANSIENT_FOR: $(transient_for "$box"))"
+  xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "the box has a task-bar entry of its own: $(xprop -id "$box" _NET_WM_STATE)"
+  wait_until 5 stacked_above "$box" "$owner" || fail "the box is not above its owner"
+  shot "box-over-its-owner"
+  free_point_of "$owner" "$box" || fail "the box covers its owner"
+  xdotool mousemove "$point_x" "$point_y" click 1
+  sleep 0.5
+  shot "owner-clicked"
+  mapped "$box" || fail "the box went away on a click on its owner"
+  stacked_above "$box" "$owner" || fail "a click on its owner raised the owner over the box"
+  xdotool key Return
+  wait_until 5 window_gone "$box" || fail "Enter did not answer the box after the click on its owner"
+}
+
 # The share of pixels of COLOUR (ImageMagick syntax, within 10 %) in a part
 # of a window, in per cent.
 colour_share() {  # window, w, h, x, y, colour
@@ -222,10 +290,16 @@ only_dialog_shown() {
   ! window_other_than "$ictype_dlg"
 }
 
+ic_type_ok() {
+  click "$ictype_dlg" "$(( $(du8_x 176) + $(du8_x 50) / 2 ))" "$(( $(du8_y 169) + $(du8_y 14) / 2 ))"
+}
+
 # The IC type dialog: the ROW-th type of the list (0 first) clicked, its
 # interface as the type presets it; for a COM type COM1 (the only port) at
-# 115200, after Enter in the open COM list, which must only close the list;
-# OK. A window manager offers no resizing or maximising of this fixed dialog.
+# 115200, after Enter in the open COM list, which must only close the list,
+# and after OK without a baud rate, whose message box must stay above the
+# dialog when the dialog is clicked; OK. A window manager offers no resizing
+# or maximising of this fixed dialog.
 choose_ic_type() {
   local row=$1 com=$2
   step "the IC type dialog"
@@ -245,12 +319,15 @@ choose_ic_type() {
     only_dialog_shown || fail "after Enter in the open COM list another window is shown (a message box, or the list still open)"
     shot "enter-in-open-list"
     choose_in_list "$ictype_dlg" 214 88 0
+    step "OK without a baud rate: the box stays above the clicked dialog"
+    ic_type_ok
+    box_stays_above_owner "$ictype_dlg" "Error"
     choose_in_list "$ictype_dlg" 214 108 6
   fi
   sleep 0.3
   step "the IC type chosen"
   shot "ic-type-chosen"
-  click "$ictype_dlg" "$(( $(du8_x 176) + $(du8_x 50) / 2 ))" "$(( $(du8_y 169) + $(du8_y 14) / 2 ))"
+  ic_type_ok
   wait_until 10 window_gone "$ictype_dlg" || fail "OK did not close the IC type dialog"
 }
 

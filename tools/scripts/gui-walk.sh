@@ -7,7 +7,9 @@
 # ports/COM1) and a USB type (the simulated board). On a display without a
 # window manager the USB type's main window is first checked to fill the
 # screen by itself. First run: the K55 type and its port in the IC type
-# dialog, Browse for an image, Write until the job ends, the Read page's All
+# dialog (OK before a baud rate is chosen: the message box must stay above
+# the dialog when the dialog is clicked, and then take Enter), Browse for an
+# image, Write until the job ends, the Read page's All
 # Area, Read, Save, the saved file compared with the image, Exit. Second run:
 # the USB type without the board (its message box answered with Enter), the
 # board plugged in and pulled out through the plug file, the status strip

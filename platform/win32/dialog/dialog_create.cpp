@@ -88,8 +88,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc
     y = at.y;
   }
   if (bind) BindCreatingWindow(bind);
+  // A top-level dialog is owned by its owner's top-level window, as on
+  // Windows: it stays above that window and goes with it.
   HWND dialog = CreateWindowExA(t.exStyle, WC_DIALOG, t.caption, t.style & ~WS_VISIBLE, x, y, width, height,
-                                child ? parent : nullptr, 0, nullptr);
+                                child || !parent ? parent : GetAncestor(parent, GA_ROOT), 0, nullptr);
   BindCreatingWindow(nullptr);
   auto w = Lookup(dialog);
   if (!w) {

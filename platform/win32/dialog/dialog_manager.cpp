@@ -23,9 +23,11 @@ UINT CodeOf(HWND hwnd, const MSG* msg = nullptr) {
   return static_cast<UINT>(SendMessage(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
+// Within the window's own tree: a window that its owner owns is no
+// descendant of it, as Windows' IsChild sees it.
 bool IsDescendant(HWND ancestor, HWND hwnd) {
-  for (HWND h = GetParent(hwnd); h; h = GetParent(h))
-    if (h == ancestor) return true;
+  for (HWND h = hwnd; GetWindowStyle(h) & WS_CHILD; h = GetParent(h))
+    if (GetParent(h) == ancestor) return true;
   return false;
 }
 
@@ -72,10 +74,10 @@ bool Usable(HWND hwnd) {
   return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// The nearest dialog at or above the control.
+// The nearest dialog above the control, within its top-level window.
 HWND DialogOf(HWND control) {
-  for (HWND h = GetParent(control); h; h = GetParent(h))
-    if (IsDialogWindow(h)) return h;
+  for (HWND h = control; GetWindowStyle(h) & WS_CHILD; h = GetParent(h))
+    if (IsDialogWindow(GetParent(h))) return GetParent(h);
   return nullptr;
 }
 

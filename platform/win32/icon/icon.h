@@ -39,8 +39,10 @@ inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFree, UINT flags);
 
 // The system's icons (LoadIcon with a null instance), shared and never
-// destroyed: the message icons drawn in the classic look at SM_CXICON x
-// SM_CYICON; null for any other name (no icon resources exist).
+// destroyed: the application icon and the message icons drawn in the
+// classic look at SM_CXICON x SM_CYICON; null for any other name (no icon
+// resources exist).
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 #define IDI_HAND MAKEINTRESOURCEA(32513)
 #define IDI_QUESTION MAKEINTRESOURCEA(32514)
 #define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)

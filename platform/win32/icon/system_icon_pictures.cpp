@@ -4,6 +4,7 @@
 
 #include "platform/win32/icon/system_icon_pictures.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -87,6 +88,20 @@ void Information(QPainter& p) {
   p.drawRect(QRectF(12.5, 18, 7, 2));    // the foot
 }
 
+// A window: a white client area under a caption in the classic active
+// caption's blues, with a dark frame.
+void Application(QPainter& p) {
+  p.setPen(QPen(kOutline, 1.2));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(1.5, 3.5, 29, 25));
+  QLinearGradient caption(QPointF(2, 0), QPointF(30, 0));
+  caption.setColorAt(0, QColor(0, 0, 128));
+  caption.setColorAt(1, QColor(16, 132, 208));
+  p.setPen(Qt::NoPen);
+  p.setBrush(caption);
+  p.drawRect(QRectF(2, 4, 28, 6));
+}
+
 // Half-covered pixels become opaque in their own colour, the rest transparent.
 QImage HardEdged(const QImage& soft) {
   QImage out(soft.size(), QImage::Format_ARGB32);
@@ -111,6 +126,7 @@ QImage SystemIconPicture(SystemIconKind kind, int size) {
     case SystemIconKind::kQuestion: Question(p); break;
     case SystemIconKind::kWarning: Warning(p); break;
     case SystemIconKind::kInformation: Information(p); break;
+    case SystemIconKind::kApplication: Application(p); break;
   }
   p.end();
   return HardEdged(soft);

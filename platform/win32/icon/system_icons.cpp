@@ -1,4 +1,4 @@
-// The system's message icons: each made once from its picture and shared.
+// The system's icons: each made once from its picture and shared.
 
 #include <array>
 #include <mutex>
@@ -16,7 +16,8 @@ struct SystemIcon {
   LPCSTR name;
   SystemIconKind kind;
 };
-const std::array<SystemIcon, 4> kIcons{{
+const std::array<SystemIcon, 5> kIcons{{
+    {IDI_APPLICATION, SystemIconKind::kApplication},
     {IDI_HAND, SystemIconKind::kError},
     {IDI_QUESTION, SystemIconKind::kQuestion},
     {IDI_EXCLAMATION, SystemIconKind::kWarning},

@@ -145,9 +145,11 @@ void SendMouseMessage(HWND hwnd, UINT msg, const QMouseEvent* e, QPoint client) 
 
 BOOL PreTranslateInput(MSG* msg) {
   if (!msg) return FALSE;
+  // Up to the top-level window: its owner has no say.
   for (HWND h = msg->hwnd; h; h = GetParent(h)) {
     CWnd* wnd = CWnd::FromHandlePermanent(h);
     if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+    if (!(GetWindowStyle(h) & WS_CHILD)) break;
   }
   return FALSE;
 }

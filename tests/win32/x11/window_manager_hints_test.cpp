@@ -3,9 +3,12 @@
 // installed): the Motif functions and decorations and the size hints in the
 // normal and the maximised state, kept when Qt (or anyone) rewrites them;
 // under each window manager that is installed (openbox, icewm, metacity,
-// Window Maker), what it offers and how the window answers its requests;
-// and under a window manager that grants only half of the maximised state,
-// how often the layer asks again and that it leaves the person's own doing.
+// Window Maker), what it offers and how the window answers its requests,
+// and how an owned window (message box, dialog, popup, file dialog) stays
+// above its owner and out of the task bar; the icon and the icon name that
+// a task bar shows; and under a window manager that grants only half of the
+// maximised state, how often the layer asks again and that it leaves the
+// person's own doing.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +18,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -32,7 +38,12 @@
 #include <xcb/xcb.h>
 
 #include "platform/win32/application.h"
+#include "platform/win32/common_dialog/file_dialog.h"
 #include "platform/win32/cwnd.h"
+#include "platform/win32/dialog/dialog.h"
+#include "platform/win32/dialog/message_box.h"
+#include "platform/win32/host_widget.h"
+#include "platform/win32/standard/button.h"
 #include "platform/win32/x11/window_manager.h"
 #include "platform/win32/x11/x11_server.h"
 #include "tests/support/temp_folder.h"
@@ -239,6 +250,106 @@ bool Has(const std::vector<std::string>& actions, const char* name) {
   return std::find(actions.begin(), actions.end(), std::string("_NET_WM_ACTION_") + name) != actions.end();
 }
 
+// The program run to its end, the test's windows served meanwhile; its
+// exit status.
+int RunToEnd(const std::string& program, const std::vector<std::string>& args) {
+  pid_t pid = Spawn(program, args);
+  int status = 0;
+  PumpUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 10000);
+  if (waitpid(pid, &status, WNOHANG) == 0) Stop(pid);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+xcb_window_t Native(const QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
+xcb_window_t RootWindow() { return qv::win32::x11::Root(Connection()); }
+
+std::vector<std::uint32_t> PropertyOf(xcb_window_t w, const char* name) {
+  std::vector<std::uint32_t> items;
+  qv::win32::x11::ReadProperty(Connection(), w, Atom(name), &items);
+  return items;
+}
+bool Holds(const std::vector<std::uint32_t>& items, std::uint32_t item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// A text property (WM_ICON_NAME, _NET_WM_ICON_NAME) as the X server holds
+// it; "(none)" without the property.
+std::string TextProperty(const QWidget* w, const char* name) {
+  xcb_connection_t* c = Connection();
+  auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, Native(w), Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                   nullptr);
+  std::string text = "(none)";
+  if (r && r->type != XCB_ATOM_NONE && r->format == 8)
+    text.assign(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+  std::free(r);
+  return text;
+}
+
+// The window that names `w` in the root's stacking: the window manager's
+// frame round it, or `w` itself.
+xcb_window_t FrameOf(xcb_window_t w) {
+  xcb_connection_t* c = Connection();
+  for (;;) {
+    auto* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    const xcb_window_t parent = r ? r->parent : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    std::free(r);
+    if (parent == XCB_WINDOW_NONE || parent == RootWindow()) return w;
+    w = parent;
+  }
+}
+// Whether `upper` lies above `lower` in the X server's stacking order (the
+// root's children, bottom to top).
+bool StackedAbove(const QWidget* upper, const QWidget* lower) {
+  xcb_connection_t* c = Connection();
+  auto* r = xcb_query_tree_reply(c, xcb_query_tree(c, RootWindow()), nullptr);
+  if (!r) return false;
+  const xcb_window_t* children = xcb_query_tree_children(r);
+  const std::vector<xcb_window_t> order(children, children + xcb_query_tree_children_length(r));
+  std::free(r);
+  const auto at = [&](const QWidget* w) { return std::find(order.begin(), order.end(), FrameOf(Native(w))); };
+  return at(upper) != order.end() && at(lower) != order.end() && at(upper) > at(lower);
+}
+bool Viewable(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Native(w)), nullptr);
+  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(r);
+  return viewable;
+}
+
+// A task bar that follows the client list shows a window that is neither
+// transient for another nor flagged to skip it.
+bool TaskBarEntry(const QWidget* w) {
+  return PropertyOf(Native(w), "WM_TRANSIENT_FOR").empty() &&
+         !Holds(PropertyOf(Native(w), "_NET_WM_STATE"), Atom("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+// The pictures of _NET_WM_ICON: each its width, its height, then its ARGB
+// pixels row by row.
+std::vector<QImage> Icons(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  auto* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, Native(w), Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 16), nullptr);
+  std::vector<std::uint32_t> items;
+  if (r && r->format == 32) {
+    const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+    items.assign(first, first + xcb_get_property_value_length(r) / 4);
+  }
+  std::free(r);
+  std::vector<QImage> icons;
+  for (std::size_t at = 0; at + 2 <= items.size();) {
+    const int width = static_cast<int>(items[at]), height = static_cast<int>(items[at + 1]);
+    if (width <= 0 || height <= 0 || at + 2 + std::size_t(width) * std::size_t(height) > items.size()) break;
+    QImage icon(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) icon.setPixel(x, y, items[at + 2 + std::size_t(y) * width + x]);
+    icons.push_back(icon);
+    at += 2 + std::size_t(width) * std::size_t(height);
+  }
+  return icons;
+}
+bool HasIcon(const QWidget* w) { return !Icons(w).empty(); }
+
 constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kMainWindow = kDialog | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
@@ -310,6 +421,43 @@ TEST_F(X11Test, TheStylesBecomeTheWindowManagersHintsOnTheServer) {
     EXPECT_EQ(r.Size(), CSize(300, 200)) << c.name << " restored";
     w.DestroyWindow();
   }
+}
+
+// The task bar's view of a window: the stock application icon (a white
+// window under a navy caption) and the title as icon name under both its
+// names, from the X window's start and through renames.
+TEST_F(X11Test, AWindowShowsTheStockIconAndItsTitleAsIconName) {
+  CWnd w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "first title", kMainWindow, CRect(40, 40, 340, 240), nullptr, 0));
+  w.ShowWindow(SW_SHOW);
+  QWidget* host = TopLevelWidget("first title");
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(host); }));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    const char* title;
+    std::string iconName;  // WM_ICON_NAME's bytes: Latin-1 where it can be
+  } steps[] = {
+      {"created", [] {}, "first title", "first title"},
+      {"renamed", [&] { w.SetWindowText("Gr\xc3\xb6\xc3\x9f" "e"); }, "Gr\xc3\xb6\xc3\x9f" "e", "Gr\xf6\xdf" "e"},
+      {"renamed beyond Latin-1", [&] { w.SetWindowText("\xe5\xae\x8b\xe4\xbd\x93"); }, "\xe5\xae\x8b\xe4\xbd\x93",
+       "\xe5\xae\x8b\xe4\xbd\x93"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(host) && TextProperty(host, "_NET_WM_ICON_NAME") == step.title; }))
+        << step.name << ": " << TextProperty(host, "_NET_WM_ICON_NAME");
+    EXPECT_EQ(TextProperty(host, "WM_ICON_NAME"), step.iconName) << step.name;
+    const std::vector<QImage> icons = Icons(host);
+    const auto standard = std::find_if(icons.begin(), icons.end(), [](const QImage& i) { return i.width() == 32; });
+    ASSERT_NE(standard, icons.end()) << step.name << ": no 32 x 32 icon among " << icons.size();
+    const QColor client = standard->pixelColor(16, 20), caption = standard->pixelColor(4, 6);
+    EXPECT_EQ(client, QColor(Qt::white)) << step.name;
+    EXPECT_TRUE(caption.blue() > 110 && caption.red() < 40 && caption.green() < 60) << step.name;
+    EXPECT_EQ(qAlpha(standard->pixel(0, 0)), 0) << step.name << ": not transparent round the window";
+  }
+  w.DestroyWindow();
 }
 
 // Under a window manager: what it offers each window, and its requests
@@ -414,6 +562,137 @@ TEST_P(UnderWindowManager, TheMainWindowCanBeMaximisedAgainAndAgain) {
     EXPECT_GE(r.Width(), area.width()) << GetParam();
   }
   w.DestroyWindow();
+}
+
+// A window that the program shows modally over its owner, and how it
+// answers.
+struct OwnedCase {
+  const char* name;
+  INT_PTR (*run)(CWnd& owner, const std::string& folder);
+};
+
+INT_PTR OkDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && LOWORD(static_cast<DWORD>(wParam)) == IDOK) EndDialog(dialog, IDOK);
+  return msg == WM_COMMAND ? TRUE : FALSE;
+}
+
+// A dialog of one OK button, owned through a child window of the owner, as
+// a page owns what it shows.
+INT_PTR RunOkDialog(CWnd& owner, const char* caption, DWORD style) {
+  qv::win32::DialogTemplate t;
+  t.caption = caption;
+  t.style = style | WS_POPUP | DS_MODALFRAME | DS_SETFONT;
+  t.fontFace = "MS Shell Dlg";
+  t.pointSize = 8;
+  t.x = 20;
+  t.y = 20;
+  t.cx = 160;
+  t.cy = 60;
+  t.items.push_back({IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 0, 55, 35, 50, 14});
+  return DialogBoxIndirectParamA(t, owner.GetDlgItem(1)->m_hWnd, OkDialogProc, 0);
+}
+
+const OwnedCase kOwnedCases[] = {
+    {"message box", [](CWnd& owner, const std::string&) -> INT_PTR {
+       return MessageBoxA(owner.m_hWnd, "Still above its owner?", "owned box", MB_OK);
+     }},
+    {"owned dialog", [](CWnd& owner, const std::string&) -> INT_PTR {
+       return RunOkDialog(owner, "owned dialog", WS_CAPTION | WS_SYSMENU);
+     }},
+    // Framed by the layer, as the download dialog is.
+    {"owned popup without a caption", [](CWnd& owner, const std::string&) -> INT_PTR {
+       return RunOkDialog(owner, "owned popup", WS_BORDER);
+     }},
+    // Save with a name given: Enter takes it.
+    {"file dialog", [](CWnd& owner, const std::string& folder) -> INT_PTR {
+       CFileDialog dialog(FALSE, "bin", (folder + "/walk.bin").c_str(), 0, "Bin Files (*.bin)|*.bin||", &owner);
+       return dialog.DoModal();
+     }},
+};
+
+// The window that the program shows over `owner` now.
+QWidget* ShownOver(const QWidget* owner) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != owner && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) return w;
+  return nullptr;
+}
+
+// A point of the owner's client area that the window over it leaves free.
+bool FreePointOfOwner(const QWidget* owner, const QWidget* over, QPoint* at) {
+  const QRect client(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+  const QRect covered = over->frameGeometry().adjusted(-10, -10, 10, 10);
+  for (const QPoint& p : {client.bottomLeft() + QPoint(20, -20), client.bottomRight() + QPoint(-20, -20),
+                          client.topLeft() + QPoint(20, 20), client.topRight() + QPoint(-20, 20)})
+    if (!covered.contains(p)) return *at = p, true;
+  return false;
+}
+
+// Each owned top-level window names its owner's top-level window as its
+// transient parent, is no task-bar entry of its own, and carries an icon
+// and its title as icon name. A click on its disabled owner leaves it above
+// the owner and able to take Enter, as on Windows.
+TEST_P(UnderWindowManager, AnOwnedWindowStaysAboveItsOwnerAndTakesEnterAfterAClickOnTheOwner) {
+  const std::string xdotool = FindProgram("xdotool");
+  if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (make deps installs it)";
+  qv::TempFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  for (const OwnedCase& c : kOwnedCases) {
+    SCOPED_TRACE(std::string(GetParam()) + ", " + c.name);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "the owner", kMainWindow, CRect(20, 20, 1020, 820), nullptr, 0));
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &owner, 1));
+    owner.ShowWindow(SW_SHOW);
+    QWidget* ownerHost = TopLevelWidget("the owner");
+    ASSERT_NE(ownerHost, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(ownerHost); }));
+
+    QWidget* over = nullptr;
+    bool driven = false;
+    QObject thisCase;  // the timers end with the case
+    // Inside the modal loop: looked at, the owner clicked, Enter.
+    QTimer::singleShot(0, &thisCase, [&] {
+      ASSERT_TRUE(PumpUntil([&] { return (over = ShownOver(ownerHost)) && Viewable(over); }))
+          << "the owned window did not come up";
+      PumpFor(500);  // the window manager has framed and placed it
+      EXPECT_EQ(PropertyOf(Native(over), "WM_TRANSIENT_FOR"), std::vector<std::uint32_t>{Native(ownerHost)});
+      if (!PropertyOf(RootWindow(), "_NET_CLIENT_LIST").empty()) {
+        const std::vector<std::uint32_t> clients = PropertyOf(RootWindow(), "_NET_CLIENT_LIST");
+        EXPECT_TRUE(Holds(clients, Native(ownerHost)) && Holds(clients, Native(over)));
+        EXPECT_TRUE(TaskBarEntry(ownerHost));
+        // Transient alone is not enough: IceWM lists transient windows.
+        EXPECT_TRUE(Holds(PropertyOf(Native(over), "_NET_WM_STATE"), Atom("_NET_WM_STATE_SKIP_TASKBAR")))
+            << "a task-bar entry of its own";
+      }
+      for (const QWidget* w : {ownerHost, over}) {
+        EXPECT_TRUE(HasIcon(w)) << w->windowTitle().toStdString();
+        EXPECT_EQ(TextProperty(w, "WM_ICON_NAME"), w->windowTitle().toStdString());
+        EXPECT_EQ(TextProperty(w, "_NET_WM_ICON_NAME"), w->windowTitle().toStdString());
+      }
+      EXPECT_TRUE(StackedAbove(over, ownerHost)) << "below its owner at first";
+
+      QPoint at;
+      ASSERT_TRUE(FreePointOfOwner(ownerHost, over, &at)) << "the owned window covers its owner";
+      EXPECT_EQ(RunToEnd(xdotool, {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"}), 0);
+      PumpFor(700);
+      EXPECT_TRUE(Viewable(over)) << "gone after the click on its owner";
+      EXPECT_TRUE(StackedAbove(over, ownerHost)) << "below its owner after the click on it";
+      driven = true;
+      EXPECT_EQ(RunToEnd(xdotool, {"key", "Return"}), 0);
+    });
+    // Enter that never arrives: the window is ended with IDABORT.
+    QTimer::singleShot(15000, &thisCase, [&] {
+      QWidget* still = ShownOver(ownerHost);
+      if (auto* dialog = qobject_cast<QDialog*>(still)) dialog->done(IDABORT);
+      else if (auto* host = dynamic_cast<qv::win32::HostWidget*>(still)) EndDialog(host->Handle(), IDABORT);
+    });
+    const INT_PTR result = c.run(owner, folder.path());
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(result, IDOK) << "Enter did not answer it";
+    owner.DestroyWindow();
+    PumpFor(100);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, UnderWindowManager, ::testing::Values("openbox", "icewm", "metacity", "wmaker"),
