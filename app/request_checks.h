@@ -18,8 +18,6 @@ inline constexpr char kInvalidPasswordText[] = "Input Password is invalid!";
 // any other character.
 BOOL ParsePasswordText(const CString& text, u32* password);
 
-// ---- Write ----
-
 struct CWriteRequest {
   u32 start = 0;
   u32 password = 0;
@@ -41,8 +39,6 @@ WriteCheck CheckWriteRequest(BOOL updatePart, const CString& addressText,
 // The refusal's message and caption (the caption empty: the application's title).
 CString WriteCheckText(WriteCheck check, int pageSize);
 const char* WriteCheckCaption(WriteCheck check);
-
-// ---- Read ----
 
 enum class ReadArea { kNone, kAll, kCustom };
 

@@ -1,7 +1,5 @@
 #include "controls/flat_button.h"
 
-#include <cstring>
-
 #include "platform/win32/input/keyboard.h"
 #include "platform/win32/input/mouse.h"
 #include "platform/win32/system/system.h"
@@ -64,12 +62,6 @@ void CFlatButton::SetColorScheme() {
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CFlatButton::SetColor(int index, COLORREF colour, BOOL repaint) {
-  if (index < 0 || index >= kColourCount) return;
-  m_crColors[index] = colour;
-  if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
 void CFlatButton::SetFlat(BOOL flat, BOOL repaint) {
   m_bIsFlat = flat;
   if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -77,16 +69,6 @@ void CFlatButton::SetFlat(BOOL flat, BOOL repaint) {
 
 void CFlatButton::SetAlign(BYTE align, BOOL repaint) {
   m_byAlign = align;
-  if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
-void CFlatButton::SetDrawBorder(BOOL enable, BOOL repaint) {
-  m_bDrawBorder = enable;
-  if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
-void CFlatButton::SetDrawFlatFocus(BOOL enable, BOOL repaint) {
-  m_bDrawFlatFocus = enable;
   if (repaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -169,12 +151,6 @@ void CFlatButton::SetMenu(UINT menuId, HWND target) {
   if (m_menuPopup.m_hMenu) m_menuPopup.DestroyMenuAndItems();
   m_hParentWndMenu = target;
   if (menuId) m_menuPopup.LoadMenuById(menuId);
-}
-
-void CFlatButton::SetURL(const char* url) {
-  const size_t n = url ? std::min(std::strlen(url), sizeof(m_szURL) - 1) : 0;
-  if (n) std::memcpy(m_szURL, url, n);
-  m_szURL[n] = '\0';
 }
 
 void CFlatButton::SetButtonCursor(HCURSOR cursor) {

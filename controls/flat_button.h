@@ -18,7 +18,6 @@ class CFlatButton : public CButton {
   // pressed, black focused; the image above the caption.
   void SetColorScheme();
 
-  // Colour indexes.
   enum : int {
     kBackActive = 0,   // background when hovered or pressed
     kTextActive = 1,   // caption when hovered or pressed
@@ -29,22 +28,17 @@ class CFlatButton : public CButton {
     kColourCount = 6,
   };
   COLORREF GetColor(int index) const { return m_crColors[index]; }
-  void SetColor(int index, COLORREF colour, BOOL repaint = TRUE);
 
   // FALSE: the classic 3-D button.
   void SetFlat(BOOL flat = TRUE, BOOL repaint = TRUE);
   void SetAlign(BYTE align, BOOL repaint = TRUE);
-  void SetDrawBorder(BOOL enable = TRUE, BOOL repaint = TRUE);
-  void SetDrawFlatFocus(BOOL enable, BOOL repaint = TRUE);
   // Shows the parent's pixels under the button instead of a background colour.
   void SetTransparent(BOOL repaint = FALSE);
-  void SetAlwaysTrack(BOOL always = TRUE) { m_bAlwaysTrack = always; }
   // Icons: `in` for hovered or pressed, `out` (may be null) for the normal state.
   void SetIcon(HICON in, HICON out = nullptr);
   // Bitmaps with the colour `transparent` masked out.
   void SetBitmaps(HBITMAP in, COLORREF transparentIn, HBITMAP out = nullptr, COLORREF transparentOut = 0);
   void SetMenu(UINT menuId, HWND target);
-  void SetURL(const char* url);
   // The cursor over the button; the button destroys it.
   void SetButtonCursor(HCURSOR cursor);
   void SetTooltipText(const char* text, BOOL activate = TRUE);

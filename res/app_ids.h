@@ -1,7 +1,6 @@
 #pragma once
 // Resource ids: dialog templates, their controls, and the string table.
 
-// Strings.
 inline constexpr unsigned IDS_COMMUNICATION_ERROR = 102;  // "Communication Error!"
 inline constexpr unsigned IDS_ID_ERROR = 103;             // "ID Error!"
 inline constexpr unsigned IDS_VERIFY_ERROR = 104;         // "Verify Error!"

@@ -1,17 +1,14 @@
 #pragma once
 // Resource ids of the main window, its status strip and its two pages.
 
-// Templates.
 inline constexpr int IDD_ONLINE_UPDATE_AND_READ = 215;
 inline constexpr int IDD_STATUS = 145;
 inline constexpr int IDD_ONLINE_UPDATE = 171;
 inline constexpr int IDD_ONLINE_READ = 217;
 
-// Bitmaps.
 inline constexpr int IDB_LOGO = 168;
 inline constexpr int IDB_STATUS_PICTURE = 146;
 
-// Main window.
 inline constexpr int IDC_MAIN_WRITE = 1070;
 inline constexpr int IDC_MAIN_READ = 1071;
 inline constexpr int IDC_MAIN_EXIT = 1072;
@@ -23,13 +20,11 @@ inline constexpr int IDC_MAIN_RAM = 1502;
 inline constexpr int IDC_MAIN_APROM = 1506;
 inline constexpr int IDC_MAIN_PART_NO = 1503;
 
-// Status strip.
 inline constexpr int IDC_STATUS_FIELD1 = 1127;
 inline constexpr int IDC_STATUS_FIELD2 = 1128;
 inline constexpr int IDC_STATUS_PICTURE = 1129;
 inline constexpr int IDC_STATUS_FIELD3 = 1130;
 
-// Write page.
 inline constexpr int IDC_WRITE_PATH = 1221;
 inline constexpr int IDC_WRITE_BYTE_SUM = 1222;
 inline constexpr int IDC_WRITE_LENGTH = 1100;
@@ -50,7 +45,6 @@ inline constexpr int IDC_WRITE_PROGRESS = 1039;
 inline constexpr int IDC_WRITE_WRITE = 1070;
 inline constexpr int IDC_WRITE_SAVE = 1073;
 
-// Read page.
 inline constexpr int IDC_READ_READ = 1071;
 inline constexpr int IDC_READ_SAVE = 1072;
 inline constexpr int IDC_READ_PROGRESS = 1498;

@@ -20,9 +20,6 @@ class I2c7T0Chip : public I2cChip {
   explicit I2c7T0Chip(std::size_t flashSize,
                       std::vector<BYTE> chipId = {0x37, 0x54, 0x30, 0x01});
 
-  // A block that was opened and not yet ended (what a broken host leaves behind).
-  bool BlockOpen() const { return m_bBlockOpen; }
-
  protected:
   bool OnCommand(const BYTE* frame, std::size_t length) override;
 

@@ -29,7 +29,6 @@ class I2cChip {
   void PowerOff();
 
   std::vector<BYTE>& Flash() { return m_flash; }
-  const std::vector<BYTE>& ChipId() const { return m_chipId; }
 
   // The next times sums the chip reports are off by one (-1: always).
   void CorruptSums(int times) { m_nCorruptSums = times; }

@@ -93,7 +93,6 @@ class ControlBoard {
   void SetChip(const ChipConfig& chip);
   // nullptr when the family is kNone.
   I2cChip* Chip() { return m_pChip.get(); }
-  const ChipConfig& ChipConfiguration() const { return m_chip; }
 
   // The board loses power: power-on settings, the chip leaves its ISP mode.
   void PowerOff();

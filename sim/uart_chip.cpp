@@ -27,12 +27,6 @@ void UartChip::LineIdle() {
   }
 }
 
-void UartChip::Reset() {
-  m_frame.clear();
-  m_bSynced = false;
-  OnNewSession();
-}
-
 void UartChip::Handshake(BYTE b) {
   if (b == 0x55) {
     OnNewSession();

@@ -48,8 +48,6 @@ class UartChip {
   // The line has been quiet: a partial frame is dropped; a lone 0x55 after
   // the handshake begins a new handshake.
   void LineIdle();
-  // Back to waiting for the handshake, as after power-up (flash kept).
-  void Reset();
   bool Synced() const { return m_bSynced; }
 
   std::vector<BYTE>& Flash() { return m_flash; }

@@ -15,9 +15,6 @@ class UartGenericChip : public UartChip {
   // checksumMode: the frame and page checksum form this chip expects.
   explicit UartGenericChip(u32 checksumMode = 0, std::size_t flashSize = kDefaultFlashBytes);
 
-  u32 ChecksumMode() const { return m_nMode; }
-  void SetChecksumMode(u32 mode) { m_nMode = mode; }
-
  protected:
   std::vector<BYTE> HandshakeAnswer(BYTE b, bool* synced) override;
   u32 FrameChecksumMode() const override { return m_nMode; }

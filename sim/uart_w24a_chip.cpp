@@ -65,7 +65,6 @@ BYTE UartW24aChip::Execute(BYTE command, const BYTE* payload, BYTE n) {
     case kFinish:
       m_bPrepared = false;
       m_bUnlocked = false;
-      ++m_nFinished;
       return kUartAck;
     case kErasePage:
       return n == 4 && m_bUnlocked ? ErasePage(payload) : kUartStatusRefused;

@@ -20,8 +20,6 @@ class UartW24aChip : public UartChip {
   // reflection, no final XOR).
   static u32 Crc32(const BYTE* data, std::size_t length);
 
-  bool Unlocked() const { return m_bUnlocked; }
-  int FinishCount() const { return m_nFinished; }
 
  protected:
   std::vector<BYTE> HandshakeAnswer(BYTE b, bool* synced) override;
@@ -38,7 +36,6 @@ class UartW24aChip : public UartChip {
 
   bool m_bPrepared = false;
   bool m_bUnlocked = false;
-  int m_nFinished = 0;
 };
 
 }  // namespace qv::sim

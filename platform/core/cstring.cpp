@@ -53,11 +53,6 @@ CString CString::Left(int n) const {
   return CString(s_.substr(0, static_cast<size_t>(n)));
 }
 
-CString CString::Right(int n) const {
-  n = std::clamp(n, 0, GetLength());
-  return CString(s_.substr(s_.size() - static_cast<size_t>(n)));
-}
-
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const {

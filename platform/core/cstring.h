@@ -55,7 +55,6 @@ class CString {
   int Find(const char* sub, int start = 0) const;
   int ReverseFind(char c) const;
   CString Left(int n) const;
-  CString Right(int n) const;
   CString Mid(int first) const;
   CString Mid(int first, int count) const;
   CString& MakeUpper();

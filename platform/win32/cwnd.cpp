@@ -95,12 +95,6 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-  return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
-}
-
-HWND CWnd::UnsubclassWindow() { return m_routed ? Detach() : nullptr; }
-
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                   UINT id, void*) {
   return CreateEx(0, className, windowName, style, rect, parent, id, nullptr);

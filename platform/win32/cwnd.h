@@ -153,7 +153,6 @@ struct AFX_CTLCOLOR {
     *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(cc->hDC), cc->nCtlType)); \
   })
 
-// Menus and input.
 #define ON_WM_MEASUREITEM() \
   QV_MSG(WM_MEASUREITEM, self->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)))
 #define ON_WM_MENUCHAR()                                                                           \
@@ -199,8 +198,6 @@ class CWnd {
   // Takes the window's messages: they reach this object's map first and then
   // the window's own procedure. FALSE when another object already takes them.
   BOOL SubclassWindow(HWND hwnd);
-  BOOL SubclassDlgItem(UINT id, CWnd* parent);
-  HWND UnsubclassWindow();
 
   virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
                       CWnd* parent, UINT id, void* context = nullptr);

@@ -334,12 +334,6 @@ WNDPROC GetWindowProc(HWND hwnd) {
   return w ? w->proc : nullptr;
 }
 
-WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
-  auto w = Lookup(hwnd);
-  if (!w || !proc) return nullptr;
-  return std::exchange(w->proc, proc);
-}
-
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto w = Lookup(hwnd);
   if (!w) return 0;

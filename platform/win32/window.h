@@ -36,8 +36,6 @@ BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 WNDPROC GetWindowProc(HWND hwnd);
-// Replaces the window's procedure; returns the previous one (nullptr for a stale handle).
-WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc);
 
 // On the window's thread a direct call; from another thread carried there and
 // waited for. 0 for a stale handle, and at once for a window being destroyed.

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "platform/win32/system/system.h"
+#include "platform/win32/window_class.h"
 #include "tests/controls/controls_fixture.h"
 
 namespace {
 
-// What reached the window's own procedure (the edit's default processing).
+// What reached the window's own procedure (the edit's default processing):
+// the characters, and the commands of its menu.
 std::vector<UINT> g_defaultChars;
+std::vector<UINT> g_commands;
 LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CHAR) g_defaultChars.push_back(static_cast<UINT>(wParam));
+  if (msg == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
+constexpr const char* kRecordingClass = "EditExRecorder";
 
 class DigitsOnly : public CCharValidator {
  public:
@@ -32,9 +37,12 @@ class EditExTest : public qv::testing::ControlFixture {
   void SetUp() override {
     ControlFixture::SetUp();
     g_defaultChars.clear();
-    HWND h = ::CreateWindowExA(0, nullptr, "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, top.m_hWnd, 1002, nullptr);
+    g_commands.clear();
+    const WNDCLASSA wc{0, RecordingProc, 0, kRecordingClass};
+    ::RegisterClassA(&wc);  // FALSE from the second test on
+    HWND h = ::CreateWindowExA(0, kRecordingClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, top.m_hWnd, 1002,
+                               nullptr);
     ASSERT_NE(h, nullptr);
-    ::SetWindowProc(h, RecordingProc);
     ASSERT_TRUE(edit.SubclassWindow(h));
   }
   void Type(const std::string& keys) {
@@ -120,12 +128,6 @@ namespace {
 using qv::testing::MenuTemplateBuilder;
 constexpr UINT kEditMenu = 5401, kCopyHex = 5411, kPasteHex = 5412;
 
-std::vector<UINT> g_commands;
-LRESULT CommandRecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
-  return RecordingProc(hwnd, msg, wParam, lParam);
-}
-
 // The edit's own menu: "Copy as hex" and "Paste hex".
 void RegisterEditMenu() {
   MenuTemplateBuilder t;
@@ -137,8 +139,6 @@ void RegisterEditMenu() {
 
 TEST_F(EditExTest, ItsOwnContextMenuSendsTheChoiceToTheEdit) {
   RegisterEditMenu();
-  ::SetWindowProc(edit.m_hWnd, CommandRecordingProc);
-  g_commands.clear();
   edit.SetContextMenuId(kEditMenu);
   QPoint popupAt;
   QTimer::singleShot(0, [&] {

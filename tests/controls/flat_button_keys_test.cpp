@@ -39,13 +39,13 @@ class ButtonsDialog : public CDialogEx {
   CFlatButton buttons[3];
   std::vector<UINT> clicks;
 
+  void DoDataExchange(CDataExchange* dx) override {
+    const UINT ids[3] = {kWrite, kRead, kExit};
+    for (int i = 0; i < 3; ++i) DDX_Control(dx, static_cast<int>(ids[i]), buttons[i]);
+  }
   BOOL OnInitDialog() override {
     CDialogEx::OnInitDialog();
-    const UINT ids[3] = {kWrite, kRead, kExit};
-    for (int i = 0; i < 3; ++i) {
-      buttons[i].SubclassDlgItem(ids[i], this);
-      buttons[i].SetColorScheme();
-    }
+    for (CFlatButton& b : buttons) b.SetColorScheme();
     return TRUE;
   }
   BOOL OnWndMsg(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override {

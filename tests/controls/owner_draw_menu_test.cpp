@@ -119,14 +119,14 @@ TEST_F(OwnerDrawMenuTest, ShortcutsLineUpBehindPaddedLabels) {
   auto labelOf = [](const CString& text) { return text.Left(text.ReverseFind('\t')); };
   const CString open = edit->m_items[0]->GetTextA();
   const CString select = edit->m_items[1]->GetTextA();
-  EXPECT_TRUE(open.Find("&Open ") == 0 && open.Right(7) == "\tCtrl+O") << open.GetString();
+  EXPECT_TRUE(open.Find("&Open ") == 0 && open.Mid(open.GetLength() - 7) == "\tCtrl+O") << open.GetString();
   EXPECT_GE(Width(labelOf(open)), widest);
   EXPECT_LT(Width(labelOf(open).Left(labelOf(open).GetLength() - 1)), widest) << "no space more than needed";
   EXPECT_GE(Width(labelOf(select)), widest);
   EXPECT_EQ(edit->m_items[2]->GetTextA(), "Plain") << "a caption without a tab stays";
   const CString several = edit->m_items[3]->GetTextA();
   EXPECT_EQ(several.Left(3), "A\tB") << "the label ends at the last tab";
-  EXPECT_EQ(several.Right(2), "\tC");
+  EXPECT_EQ(several.Mid(several.GetLength() - 2), "\tC");
 }
 
 TEST(ShortcutPadding, StopsWhenASpaceAddsNoWidth) {

@@ -9,7 +9,7 @@ TEST(CStringText, FormatGrowsPastAnyFixedBuffer) {
   std::string big(5000, 'x');
   s.Format("%s-%d", big.c_str(), 7);
   EXPECT_EQ(s.GetLength(), 5002);
-  EXPECT_EQ(s.Right(2), "-7");
+  EXPECT_EQ(s.Mid(5000), "-7");
 }
 
 TEST(CStringText, SlicesClampToTheText) {
@@ -18,7 +18,6 @@ TEST(CStringText, SlicesClampToTheText) {
   EXPECT_EQ(s.Mid(4), "ef");
   EXPECT_EQ(s.Mid(9), "");
   EXPECT_EQ(s.Mid(2, 100), "cdef");
-  EXPECT_EQ(s.Right(-1), "");
   EXPECT_EQ(s.Find('z'), -1);
   EXPECT_EQ(s.ReverseFind('c'), 2);
 }

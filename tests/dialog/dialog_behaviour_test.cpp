@@ -7,7 +7,9 @@
 #include <atomic>
 #include <thread>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -219,7 +221,6 @@ TEST_F(DialogBehaviourTest, AMissingTemplateFailsAsWindowsDoes) {
   RecordingDialog d(1);
   EXPECT_EQ(d.DoModal(), -1);
   EXPECT_FALSE(d.Create(1));
-  EXPECT_EQ(CreateDialogParamA(1, nullptr, nullptr, 0), nullptr);
 }
 
 
@@ -353,7 +354,7 @@ TEST_F(ControlsTest, OwnerDrawnButtonsGetDrawItemWithTheirState) {
   ::UpdateWindow(Item(307));
   EXPECT_EQ(draws.back().state, ODS_DISABLED);
   EXPECT_EQ(::SendMessage(Item(307), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
-  button.UnsubclassWindow();
+  button.Detach();
 }
 
 // An edit that takes its own EN_CHANGE, and colours itself.
@@ -410,7 +411,7 @@ TEST_F(ControlsTest, AControlTakesItsReflectedNotificationsFirst) {
   CEdit nowhere;
   DDX_Control(&missing, 999, nowhere);
   EXPECT_TRUE(missing.m_bFailed);
-  edit.UnsubclassWindow();
+  edit.Detach();
 }
 
 TEST_F(DialogBehaviourTest, APageIsAChildDialogWithAKeyboardOfItsOwn) {
@@ -530,45 +531,19 @@ TEST_F(DialogBehaviourTest, PictureStaticsShowRegisteredBitmaps) {
   EXPECT_EQ(r.bottom, 6);
   ::UpdateWindow(picture);
   EXPECT_EQ(PixelOf(qv::WindowSnapshot(picture), 3, 3), RGB(0xFF, 0x80, 0x00));
-  // STM_SETIMAGE hands back the bitmap the program set before.
-  CStatic s;
-  ASSERT_TRUE(s.Attach(picture));
-  EXPECT_EQ(s.SetBitmap(static_cast<HBITMAP>(bitmap.m_hObject)), nullptr);
-  EXPECT_EQ(s.SetBitmap(nullptr), static_cast<HBITMAP>(bitmap.m_hObject));
-  s.Detach();
 }
 
+// Alt+Down opens the list and Esc closes it, as a person does.
 TEST_F(ControlsTest, TheDropDownListOpensAndClosesWithItsNotifications) {
   for (const char* s : {"COM1", "COM3"}) ::SendMessage(Item(303), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-  CComboBox combo;
-  ASSERT_TRUE(combo.Attach(Item(303)));
-  combo.ShowDropDown(TRUE);
-  EXPECT_TRUE(combo.GetDroppedState());
-  combo.ShowDropDown(FALSE);
-  EXPECT_FALSE(combo.GetDroppedState());
+  QComboBox* widget = qv::win32::Lookup(Item(303))->host->findChild<QComboBox*>();
+  ASSERT_NE(widget, nullptr);
+  ::SetFocus(Item(303));
+  qv::PressKey(VK_DOWN, Qt::AltModifier);
+  EXPECT_TRUE(widget->view()->isVisible());
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+  EXPECT_FALSE(widget->view()->isVisible());
   EXPECT_EQ(dlg.commands, (std::vector<std::string>{"303:7", "303:8"}));
-  combo.Detach();
-}
-
-// A dialog of the plain Win32 kind: a dialog procedure, no framework object.
-INT_PTR PlainProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) {
-    ::SetWindowTextA(::GetDlgItem(dialog, IDOK), reinterpret_cast<const char*>(lParam));
-    ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
-    return TRUE;
-  }
-  if (msg == WM_COMMAND && LOWORD(static_cast<DWORD>(wParam)) == IDOK) {
-    char text[16];
-    ::GetWindowTextA(::GetDlgItem(dialog, IDOK), text, sizeof text);
-    EndDialog(dialog, text[0]);
-    return TRUE;
-  }
-  return FALSE;
-}
-
-TEST_F(DialogBehaviourTest, APlainDialogProcedureRunsModally) {
-  EXPECT_EQ(DialogBoxParamA(kSmall, nullptr, PlainProc, reinterpret_cast<LPARAM>("Z")), 'Z');
-  EXPECT_EQ(DialogBoxParamA(12345, nullptr, PlainProc, 0), -1);
 }
 
 }  // namespace

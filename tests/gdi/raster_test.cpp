@@ -20,7 +20,7 @@ TEST(RasterOps, EveryTernaryCodeFollowsItsTruthTable) {
     ASSERT_TRUE(dst.dc.BitBlt(0, 0, 1, 1, &src.dc, 0, 0, static_cast<DWORD>(code) << 16));
     ASSERT_EQ(dst.dc.GetPixel(0, 0), RGB(code, code, code)) << "code " << code;
   }
-  dst.dc.SelectStockObject(WHITE_BRUSH);
+  dst.dc.SelectObject(GetStockObject(WHITE_BRUSH));
 }
 
 struct NamedRop {
@@ -45,7 +45,7 @@ TEST_P(NamedRops, CarryTheirCodeAndWorkThroughBitBltAndPatBlt) {
   if (!usesSource) {
     EXPECT_EQ(dst.dc.GetPixel(0, 0), RGB(c.code, c.code, c.code));
   }
-  dst.dc.SelectStockObject(WHITE_BRUSH);
+  dst.dc.SelectObject(GetStockObject(WHITE_BRUSH));
 }
 INSTANTIATE_TEST_SUITE_P(Table, NamedRops,
                          ::testing::Values(NamedRop{SRCCOPY, 0xCC}, NamedRop{SRCAND, 0x88},
@@ -148,7 +148,7 @@ TEST_P(Lines, LineToLeavesTheEndPointOut) {
   }
   EXPECT_EQ(s.dc.GetPixel(c.to), RGB(255, 255, 255));
   EXPECT_EQ(s.Count(black), std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y)));
-  EXPECT_EQ(s.dc.GetCurrentPosition(), CPoint(c.to));
+  EXPECT_EQ(s.dc.MoveTo(0, 0), CPoint(c.to)) << "the pen ends where the line does";
 }
 INSTANTIATE_TEST_SUITE_P(Table, Lines,
                          ::testing::Values(LineCase{{1, 1}, {9, 1}}, LineCase{{9, 2}, {1, 2}},
@@ -266,7 +266,7 @@ TEST(Objects, SelectObjectReturnsWhatItDisplaced) {
   CGdiDC other;
   other.CreateCompatibleDC(&s.dc);
   EXPECT_EQ(other.SelectObject(&s.bitmap), nullptr);
-  EXPECT_EQ(s.dc.SelectStockObject(NULL_BRUSH)->m_hObject, GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(s.dc.SelectObject(GetStockObject(NULL_BRUSH)), GetStockObject(WHITE_BRUSH)) << "a DC starts with the white brush";
 }
 
 TEST(Objects, StaleAndForeignHandlesFailWithoutHarm) {

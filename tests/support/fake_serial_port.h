@@ -38,7 +38,6 @@ class FakeSerialPort : public ISerialPort {
   };
   using WriteHandler = std::function<void(const std::vector<BYTE>&)>;
 
-  // ISerialPort
   bool Open(u32 portNumber) override;
   void Close() override;
   bool IsOpen() const override;

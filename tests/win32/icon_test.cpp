@@ -115,11 +115,10 @@ TEST(ImageList, TheMaskColourIsTransparentAndBadIndicesFailSafely) {
   }
   EXPECT_EQ(s.Count(kBlue), 15) << "nothing drawn for them";
 
-  HICON green = list.ExtractIcon(1);
+  HICON green = ImageList_GetIcon(list, 1, ILD_NORMAL);
   ASSERT_TRUE(green);
   ASSERT_TRUE(DrawIconEx(s.dc, 0, 0, green, 0, 0, 0, nullptr, DI_NORMAL));
   EXPECT_EQ(s.dc.GetPixel(1, 1), kGreen);
-  EXPECT_EQ(ImageList_ReplaceIcon(list, -1, green), 3);
   DestroyIcon(green);
 
   HIMAGELIST handle = list.m_hImageList;

@@ -57,8 +57,6 @@ TEST(Menu, EntriesKeepTheirFlagsAndAnswerByPositionOrCommand) {
   ASSERT_TRUE(ModifyMenuA(bar, 103, MF_BYCOMMAND | MF_STRING, 104, "&Quit"));
   EXPECT_EQ(GetMenuItemID(file, 3), 104u);
   EXPECT_EQ(GetMenuState(file, 3, MF_BYPOSITION), 0u) << "a modified entry takes the new flags";
-  EXPECT_EQ(CheckMenuItem(file, 104, MF_CHECKED), MF_UNCHECKED);
-  EXPECT_EQ(GetMenuState(file, 104, MF_BYCOMMAND), MF_CHECKED);
 
   MENUITEMINFOA info{};
   info.cbSize = sizeof(info);

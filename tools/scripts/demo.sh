@@ -17,6 +17,8 @@ chip=${2:-generic}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=tools/scripts/sim_run.sh
 source "$here/sim_run.sh"
+# shellcheck source=tools/scripts/display.sh
+source "$here/display.sh"
 need_programs demo "$build"
 
 folder="$(cd "$build" && pwd)/demo"
@@ -58,14 +60,7 @@ cat "$folder/isp-sim.log"
 
 operator=(bash "$here/demo_operator.sh" "$folder" "$ictype" "$image")
 job=0
-if [ -n "${DISPLAY:-}" ]; then
-  "${operator[@]}" || job=$?
-elif command -v xvfb-run > /dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" "${operator[@]}" || job=$?
-else
-  echo "demo: no display and no xvfb-run (make deps installs it)" >&2
-  exit 1
-fi
+on_display demo 1024x768x24 "${operator[@]}" || job=$?
 stop_sim
 trap - EXIT
 

@@ -12,11 +12,10 @@ ictype=$2
 image=$3
 shot="$folder/download-dialog.png"
 
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  # Where the single-instance lock lives (and Qt's runtime files).
-  export XDG_RUNTIME_DIR="$folder/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tools/scripts/display.sh
+source "$here/display.sh"
+use_runtime_folder "$folder"
 
 (cd "$folder" && exec ./taravik -c "$ictype" -i "$image" -p 115200 -pwd 3B8E61C4) &
 pid=$!

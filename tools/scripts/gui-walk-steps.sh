@@ -16,11 +16,10 @@ image=$3
 image_bytes=$4
 readback="$out/read-back.bin"
 
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  # Where the single-instance lock lives (and Qt's runtime files).
-  export XDG_RUNTIME_DIR="$folder/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tools/scripts/display.sh
+source "$here/display.sh"
+use_runtime_folder "$folder"
 
 step_no=0
 step_name=""
@@ -476,7 +475,7 @@ close_by_window_manager() {
   pid=""
 }
 
-# --- without a window manager: the main window still fills the screen -------
+# Without a window manager: the main window still fills the screen.
 if ! wm_running; then
   start_taravik
   choose_ic_type 0 usb
@@ -485,7 +484,7 @@ if ! wm_running; then
   start_openbox
 fi
 
-# --- first run: the K55 type on the serial port ------------------------------
+# First run: the K55 type on the serial port.
 start_taravik
 choose_ic_type 1 com
 main_window
@@ -534,7 +533,7 @@ message_box() {
   [ "$WIDTH" -lt 600 ]
 }
 
-# --- second run: the USB type, the board plugged in late ---------------------
+# Second run: the USB type, the board plugged in late.
 sed -i 's/^Plugged=1/Plugged=0/' "$folder/OstrelUsb.ini"
 echo unplug > "$folder/OstrelUsb.plug"
 start_taravik
@@ -561,7 +560,7 @@ shot "unplugged"
 
 close_by_window_manager
 
-# --- the window checks under each window manager ----------------------------
+# The window checks under each window manager.
 # The USB type with the board plugged in: the IC type dialog (offered neither
 # resize nor maximise), the main window maximised, restored and maximised
 # again, Exit.

@@ -26,6 +26,8 @@ build=${1:-build/release}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=tools/scripts/sim_run.sh
 source "$here/sim_run.sh"
+# shellcheck source=tools/scripts/display.sh
+source "$here/display.sh"
 need_programs gui-walk "$build"
 for tool in openbox icewm metacity wmaker setsid xprop xwininfo; do
   if ! command -v "$tool" > /dev/null; then
@@ -62,14 +64,7 @@ start_sim gui-walk k55 "$folder" "$flash" "$out/isp-sim.log"
 
 walker=(bash "$here/gui-walk-steps.sh" "$folder" "$out" "$image" "$image_bytes")
 walk=0
-if [ -n "${DISPLAY:-}" ]; then
-  "${walker[@]}" || walk=$?
-elif command -v xvfb-run > /dev/null; then
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${walker[@]}" || walk=$?
-else
-  echo "gui-walk: no display and no xvfb-run (make deps installs it)" >&2
-  exit 1
-fi
+on_display gui-walk 1920x1080x24 "${walker[@]}" || walk=$?
 kill -TERM "$sim_pid" 2>/dev/null || true
 wait "$sim_pid" || true
 trap - EXIT

@@ -57,9 +57,6 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   return dx.m_bFailed ? FALSE : TRUE;
 }
 
-void CDialog::SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
-
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (CWnd::PreTranslateMessage(msg)) return TRUE;
   if (!msg || msg->message < WM_KEYDOWN || msg->message > 0x0109 /* WM_KEYLAST */) return FALSE;

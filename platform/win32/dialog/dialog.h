@@ -11,24 +11,14 @@
 inline constexpr const char* WC_DIALOG = "#32770";
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
-inline constexpr UINT DM_SETDEFID = WM_USER + 1;
-inline constexpr UINT DM_REPOSITION = WM_USER + 2;
 inline constexpr WORD DC_HASDEFID = 0x534B;
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
-// A dialog from the registered template, created hidden or shown as its style
-// says: WM_SETFONT to every control, then WM_INITDIALOG (wParam the control
-// that gets the focus; a nonzero answer gives it the focus). `proc` may be
-// null when a CWnd bound to the dialog handles its messages. A WS_CHILD
-// template is created inside parent; a popup is a top-level window owned by
-// parent. nullptr when the template is missing or a control fails.
-HWND CreateDialogParamA(int templateId, HWND parent, DLGPROC proc, LPARAM initParam);
-// Runs the dialog modally: the owner is disabled, posts and sends are served,
-// and the call returns EndDialog's result once the dialog is destroyed; -1
-// when it could not be created.
-INT_PTR DialogBoxParamA(int templateId, HWND owner, DLGPROC proc, LPARAM initParam);
-// The same from a template the caller made (at run time).
+// Runs a dialog from a template the caller made (at run time) modally: the
+// owner is disabled, posts and sends are served, and the call returns
+// EndDialog's result once the dialog is destroyed; -1 when it could not be
+// created.
 INT_PTR DialogBoxIndirectParamA(const qv::win32::DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
                                 LPARAM initParam);
 // Ends a modal dialog (its loop returns `result`) or hides a modeless one.
@@ -40,10 +30,9 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 // is handled; the caller must then not dispatch it.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 
-// Dialog units: the template font's average character width (the 52 Latin
-// letters) and height, as Windows measures them; x * base.cx / 4, y * base.cy / 8.
-BOOL MapDialogRect(HWND dialog, RECT* rect);
-// The base units of a font on the screen ("MS Shell Dlg" 8 gives 6 x 13).
+// The base units of a font on the screen ("MS Shell Dlg" 8 gives 6 x 13):
+// its average character width (the 52 Latin letters) and height, as Windows
+// measures them. Dialog units are x * base.cx / 4, y * base.cy / 8.
 SIZE GetDialogBaseUnitsOf(HFONT font);
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
@@ -87,9 +76,6 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   // Calls DoDataExchange; FALSE when an exchange failed.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
-
-  void SetDefID(UINT id);
-  DWORD GetDefID() const;
 
   // IsDialogMessage for the dialog's keys.
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -183,27 +183,6 @@ SIZE GetDialogBaseUnitsOf(HFONT font) {
   return SIZE{(extent.cx / 26 + 1) / 2, tm.tmHeight};
 }
 
-BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  auto state = DialogStateOf(dialog);
-  if (!state || !rect) return FALSE;
-  const SIZE base = state->baseUnits;
-  rect->left = DluAcross(base, rect->left);
-  rect->right = DluAcross(base, rect->right);
-  rect->top = DluDown(base, rect->top);
-  rect->bottom = DluDown(base, rect->bottom);
-  return TRUE;
-}
-
-HWND CreateDialogParamA(int templateId, HWND parent, DLGPROC proc, LPARAM initParam) {
-  auto t = FindDialogTemplate(templateId);
-  return t ? CreateDialogFromTemplate(*t, parent, proc, initParam, nullptr) : nullptr;
-}
-
-INT_PTR DialogBoxParamA(int templateId, HWND owner, DLGPROC proc, LPARAM initParam) {
-  auto t = FindDialogTemplate(templateId);
-  return t ? DialogBoxIndirectParamA(*t, owner, proc, initParam) : -1;
-}
-
 INT_PTR DialogBoxIndirectParamA(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc, LPARAM initParam) {
   DialogTemplate popup = dialogTemplate;
   popup.style &= ~WS_CHILD;

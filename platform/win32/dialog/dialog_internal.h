@@ -44,9 +44,12 @@ void FitClientArea(HWND dialog, int width, int height);
 bool IsDialogWindow(HWND hwnd);
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd);
 
-// Creates the dialog and its controls, sends WM_SETFONT and WM_INITDIALOG;
-// shown at the end when the template says WS_VISIBLE. `bind` takes the
-// dialog's messages from the first one on.
+// Creates the dialog and its controls, sends WM_SETFONT to every control and
+// then WM_INITDIALOG (wParam the control that gets the focus; a nonzero answer
+// gives it the focus); shown at the end when the template says WS_VISIBLE.
+// A WS_CHILD template is created inside parent, a popup is a top-level window
+// owned by parent. `bind` takes the dialog's messages from the first one on;
+// `proc` may then be null. nullptr when a control fails.
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, CWnd* bind);
 // Disables the owner, shows the dialog and serves messages until EndDialog;
 // the dialog is left for the caller to destroy. EndDialog's result, -1 when

@@ -294,12 +294,6 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(state->font);
     case DM_GETDEFID:
       return state->defId ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(state->defId), DC_HASDEFID)) : 0;
-    case DM_SETDEFID: {
-      SetDefaultLook(DefaultButton(dialog, *state), false);
-      state->defId = static_cast<int>(wParam);
-      SetDefaultLook(DefaultButton(dialog, *state), true);
-      return TRUE;
-    }
     case WM_NEXTDLGCTL: {
       HWND target = lParam ? reinterpret_cast<HWND>(wParam)
                            : GetNextDlgTabItem(NavigationRoot(dialog), GetFocus(), wParam ? TRUE : FALSE);

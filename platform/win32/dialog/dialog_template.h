@@ -8,7 +8,6 @@
 
 #include "platform/win32/winuser.h"
 
-// Dialog styles.
 inline constexpr DWORD DS_ABSALIGN = 0x0001;
 inline constexpr DWORD DS_SYSMODAL = 0x0002;
 inline constexpr DWORD DS_3DLOOK = 0x0004;

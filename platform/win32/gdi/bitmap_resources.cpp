@@ -30,14 +30,6 @@ void RegisterBitmapPixels(int id, int width, int height, const std::uint32_t* pi
   Table()[id] = image;
 }
 
-BOOL RegisterBitmapFile(int id, const unsigned char* data, std::size_t size) {
-  QImage image;
-  if (!data || !image.loadFromData(data, static_cast<int>(size))) return FALSE;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  Table()[id] = image.convertToFormat(QImage::Format_RGB32);
-  return TRUE;
-}
-
 HBITMAP LoadBitmapResource(int id) {
   QImage image;
   {

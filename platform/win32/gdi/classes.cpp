@@ -74,11 +74,6 @@ CPen* CPen::FromHandle(HPEN h) { return Typed<CPen>(h, OBJ_PEN); }
 CBrush* CBrush::FromHandle(HBRUSH h) { return Typed<CBrush>(h, OBJ_BRUSH); }
 CFont* CFont::FromHandle(HFONT h) { return Typed<CFont>(h, OBJ_FONT); }
 CBitmap* CBitmap::FromHandle(HBITMAP h) { return Typed<CBitmap>(h, OBJ_BITMAP); }
-CRgn* CRgn::FromHandle(HRGN h) { return Typed<CRgn>(h, OBJ_REGION); }
-
-BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
-  return bitmap ? Attach(::CreatePatternBrush(bitmap->m_hObject)) : FALSE;
-}
 
 BOOL CFont::CreatePointFont(int pointSize10, LPCSTR face, CGdiDC* dc) {
   LOGFONTA lf{};
@@ -158,11 +153,6 @@ CGdiObject* CGdiDC::SelectObject(CGdiObject* obj) {
   if (::GetObjectType(obj->m_hObject) == OBJ_REGION) return nullptr;
   return CGdiObject::FromHandle(::SelectObject(m_hDC, obj->m_hObject));
 }
-int CGdiDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
-CGdiObject* CGdiDC::SelectStockObject(int which) {
-  HGDIOBJ stock = ::GetStockObject(which);
-  return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
-}
 
 CPoint CGdiDC::SetWindowOrg(int x, int y) {
   POINT old{0, 0};
@@ -202,12 +192,6 @@ CPoint CGdiDC::MoveTo(int x, int y) {
   POINT old{0, 0};
   ::MoveToEx(m_hDC, x, y, &old);
   return old;
-}
-
-CPoint CGdiDC::GetCurrentPosition() const {
-  POINT p{0, 0};
-  ::GetCurrentPositionEx(m_hDC, &p);
-  return p;
 }
 
 CSize CGdiDC::GetTextExtent(LPCSTR s, int len) const {

@@ -277,17 +277,6 @@ int GetClipBox(HDC h, RECT* r) {
   return clip.Type();
 }
 
-int GetClipRgn(HDC h, HRGN out) {
-  QvDc* dc = Dc(h);
-  QvGdiObject* o = Object(out, OBJ_REGION);
-  if (!dc || !o) return -1;
-  if (!dc->st.clip) return 0;
-  o->region = *dc->st.clip;
-  return 1;
-}
-
-// ---------------------------------------------------------------- Qt bridge
-
 namespace qv {
 
 HDC CreateSurfaceDC(std::uint32_t* pixels, int width, int height, int strideBytes) {

@@ -15,7 +15,6 @@ using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
 using ULONG_PTR = std::uintptr_t;
 
-// ---------------------------------------------------------------- handles
 // Every drawing object is reached through one handle type; a stale or foreign
 // handle makes a call fail, it never crashes. A handle is an id, never reused
 // within the process, that names no memory: it is looked up on every call.
@@ -29,12 +28,10 @@ using HBITMAP = HGDIOBJ;
 using HRGN = HGDIOBJ;
 using HDC = QvDcHandle*;
 
-// ---------------------------------------------------------------- colours
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 inline constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
-// ---------------------------------------------------------------- objects
 enum : int {
   OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_FONT = 6, OBJ_BITMAP = 7, OBJ_REGION = 8,
   OBJ_MEMDC = 10,
@@ -54,7 +51,6 @@ DWORD GetObjectType(HGDIOBJ h);
 int GetObject(HGDIOBJ h, int size, void* out);
 inline int GetObjectA(HGDIOBJ h, int size, void* out) { return GetObject(h, size, out); }
 
-// Pens
 enum : int {
   PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
   PS_INSIDEFRAME = 6,
@@ -66,7 +62,6 @@ struct LOGPEN {
 };
 HPEN CreatePen(int style, int width, COLORREF colour);
 
-// Brushes
 enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2, BS_PATTERN = 3 };
 struct LOGBRUSH {
   UINT lbStyle;
@@ -78,7 +73,6 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 // DC's text colour for 0 bits and its background colour for 1 bits.
 HBRUSH CreatePatternBrush(HBITMAP pattern);
 
-// Fonts
 inline constexpr int LF_FACESIZE = 32;
 struct LOGFONTA {
   LONG lfHeight;  // < 0: character height, > 0: cell height, 0: default
@@ -125,7 +119,6 @@ inline HFONT CreateFont(int h, int w, int e, int o, int wt, DWORD it, DWORD ul, 
   return CreateFontA(h, w, e, o, wt, it, ul, so, cs, op, cp, q, pf, face);
 }
 
-// Bitmaps
 struct BITMAP {
   LONG bmType;
   LONG bmWidth;
@@ -186,7 +179,6 @@ BOOL PtInRegion(HRGN rgn, int x, int y);
 // Number of rectangles, and a copy of them (in y then x order) when out != null.
 int GetRegionRects(HRGN rgn, RECT* out, int capacity);
 
-// ---------------------------------------------------------------- DCs
 HDC CreateCompatibleDC(HDC dc);  // null: compatible with the 32-bit screen
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);  // a region: returns the region type as a pointer
@@ -221,9 +213,7 @@ int SelectClipRgn(HDC dc, HRGN rgn);  // null removes the clip region
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int IntersectClipRect(HDC dc, int l, int t, int r, int b);
 int GetClipBox(HDC dc, RECT* r);  // logical; the visible part of the surface
-int GetClipRgn(HDC dc, HRGN out);  // 1 and a copy when a clip region is selected, else 0
 
-// Pixels
 COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clip region
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
@@ -231,7 +221,6 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
 // Lines and shapes: pen outlines and brush interiors.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);  // the end point is not drawn
-BOOL GetCurrentPositionEx(HDC dc, POINT* p);
 BOOL Polygon(HDC dc, const POINT* pts, int count);
 BOOL Ellipse(HDC dc, int l, int t, int r, int b);
 BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h);
@@ -259,7 +248,6 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
                 DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
 
-// ---------------------------------------------------------------- text
 // Glyphs come from Qt, drawn without antialiasing: a text pixel has exactly the
 // text colour. Strings are UTF-8. Text calls need a running QGuiApplication
 // and fail (0 / FALSE) without one.
@@ -287,7 +275,6 @@ struct TEXTMETRICA {
 };
 using TEXTMETRIC = TEXTMETRICA;
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
-inline BOOL GetTextMetrics(HDC dc, TEXTMETRICA* tm) { return GetTextMetricsA(dc, tm); }
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR s, int len, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR s, int len, SIZE* size);
 

@@ -28,7 +28,6 @@ class CGdiObject {
   HGDIOBJ Detach();
   BOOL DeleteObject();
   int GetObject(int size, void* out) const { return ::GetObject(m_hObject, size, out); }
-  UINT GetObjectType() const { return ::GetObjectType(m_hObject); }
   static CGdiObject* FromHandle(HGDIOBJ h);
 };
 
@@ -47,7 +46,6 @@ class CBrush : public CGdiObject {
   CBrush() = default;
   explicit CBrush(COLORREF colour) { CreateSolidBrush(colour); }
   BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
-  BOOL CreatePatternBrush(class CBitmap* bitmap);
   static CBrush* FromHandle(HBRUSH h);
 };
 
@@ -73,14 +71,11 @@ class CBitmap : public CGdiObject {
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     return Attach(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
   }
-  // The bitmap resource of that id (qv::RegisterBitmapPixels/RegisterBitmapFile).
+  // The bitmap resource of that id (qv::RegisterBitmapPixels).
   BOOL LoadBitmap(UINT id);
   // A null DC stands for the screen.
   BOOL CreateCompatibleBitmap(CGdiDC* dc, int width, int height);
   int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
-  DWORD GetBitmapBits(DWORD size, void* bits) const {
-    return static_cast<DWORD>(::GetBitmapBits(m_hObject, static_cast<LONG>(size), bits));
-  }
   static CBitmap* FromHandle(HBITMAP h);
 };
 
@@ -93,8 +88,6 @@ class CRgn : public CGdiObject {
   }
   int GetRgnBox(RECT* r) const { return ::GetRgnBox(m_hObject, r); }
   BOOL PtInRegion(int x, int y) const { return ::PtInRegion(m_hObject, x, y); }
-  BOOL PtInRegion(POINT p) const { return ::PtInRegion(m_hObject, p.x, p.y); }
-  static CRgn* FromHandle(HRGN h);
 };
 
 class CGdiDC {
@@ -113,9 +106,6 @@ class CGdiDC {
   HDC Detach();
   BOOL DeleteDC();
   BOOL CreateCompatibleDC(CGdiDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
-  int SaveDC() { return ::SaveDC(m_hDC); }
-  BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
-  int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
 
   // Selection: each returns what it displaced (null on failure).
   CPen* SelectObject(CPen* pen);
@@ -123,37 +113,27 @@ class CGdiDC {
   CFont* SelectObject(CFont* font);
   CBitmap* SelectObject(CBitmap* bitmap);
   CGdiObject* SelectObject(CGdiObject* obj);
-  int SelectObject(CRgn* rgn);  // the region type, as SelectClipRgn
   HGDIOBJ SelectObject(HGDIOBJ obj) { return ::SelectObject(m_hDC, obj); }
-  CGdiObject* SelectStockObject(int which);
 
   COLORREF SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }
   COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
   int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
-  int GetBkMode() const { return ::GetBkMode(m_hDC); }
   COLORREF SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
   COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
   UINT SetTextAlign(UINT align) { return ::SetTextAlign(m_hDC, align); }
-  UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
 
   int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
   CPoint SetWindowOrg(int x, int y);
-  CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
   CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
 
   int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : nullptr); }
   int GetClipBox(RECT* r) const { return ::GetClipBox(m_hDC, r); }
   int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
-  int IntersectClipRect(const RECT* r) {
-    return ::IntersectClipRect(m_hDC, r->left, r->top, r->right, r->bottom);
-  }
 
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   COLORREF GetPixel(POINT p) const { return ::GetPixel(m_hDC, p.x, p.y); }
   COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
-  COLORREF SetPixel(POINT p, COLORREF c) { return ::SetPixel(m_hDC, p.x, p.y, c); }
-  BOOL SetPixelV(int x, int y, COLORREF c) { return ::SetPixelV(m_hDC, x, y, c); }
 
   // Sets the DC's background colour to c as a side effect, as MFC does.
   void FillSolidRect(const RECT* r, COLORREF c);
@@ -166,10 +146,8 @@ class CGdiDC {
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
   BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
   BOOL LineTo(POINT p) { return ::LineTo(m_hDC, p.x, p.y); }
-  CPoint GetCurrentPosition() const;
   BOOL Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
-  BOOL Ellipse(const RECT* r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
 
   BOOL BitBlt(int x, int y, int w, int h, CGdiDC* src, int sx, int sy, DWORD rop) {
     return ::BitBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, sx, sy, rop);
@@ -182,7 +160,6 @@ class CGdiDC {
 
   BOOL GetTextMetrics(TEXTMETRICA* tm) const { return ::GetTextMetricsA(m_hDC, tm); }
   CSize GetTextExtent(LPCSTR s, int len) const;
-  CSize GetTextExtent(const CString& s) const { return GetTextExtent(s, s.GetLength()); }
   BOOL TextOut(int x, int y, LPCSTR s, int len) { return ::TextOutA(m_hDC, x, y, s, len); }
   BOOL TextOut(int x, int y, const CString& s) {
     return ::TextOutA(m_hDC, x, y, s, s.GetLength());

@@ -52,13 +52,6 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
   return TRUE;
 }
 
-BOOL GetCurrentPositionEx(HDC h, POINT* p) {
-  QvDc* dc = Dc(h);
-  if (!dc || !p) return FALSE;
-  *p = dc->st.position;
-  return TRUE;
-}
-
 BOOL LineTo(HDC h, int x, int y) {
   QvDc* dc = Dc(h);
   if (!dc) return FALSE;

@@ -10,7 +10,6 @@
 
 namespace qv::gdi {
 
-// ---------------------------------------------------------------- per-format primitives
 // The ternary raster operation `code` (8 bits) on pattern, source and destination.
 std::uint32_t Rop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d);
 inline bool UsesSource(BYTE rop) { return ((rop & 0xCC) >> 2) != (rop & 0x33); }
@@ -26,7 +25,6 @@ inline std::uint32_t Read(const Pixels& s, int x, int y) {
 // Colour of a brush on this DC at a surface pixel (null brush: nullopt).
 std::optional<COLORREF> BrushColour(const QvDc& dc, const QvGdiObject* brush, int x, int y);
 
-// ---------------------------------------------------------------- geometry
 // Each part of `r` (surface) that the clip region lets through.
 template <class F>
 void ForEachClipped(const Region& clip, const RECT& r, F f) {
@@ -38,7 +36,6 @@ inline RECT Normalized(int l, int t, int r, int b) {
   return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
-// ---------------------------------------------------------------- drawing
 // Fills a logical rectangle with a brush through a raster operation code (8 bits).
 void FillWithBrush(QvDc& dc, const RECT& logical, const QvGdiObject* brush, BYTE rop3);
 

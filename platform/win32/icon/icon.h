@@ -53,7 +53,6 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBR
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 inline HICON LoadIcon(HINSTANCE instance, LPCSTR name) { return LoadIconA(instance, name); }
 
-// Image lists.
 struct QvImageList;
 using HIMAGELIST = QvImageList*;
 inline constexpr UINT ILC_MASK = 0x0001;
@@ -72,8 +71,6 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
 // Pixels of the mask colour become transparent (and black in the image).
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
-// index -1 appends; returns the image's index, -1 on failure.
-int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
 int ImageList_GetImageCount(HIMAGELIST list);
 // ILD_NORMAL and ILD_TRANSPARENT draw the image through its mask; ILD_MASK
 // draws the mask. FALSE (nothing drawn) for an index out of range.
@@ -98,5 +95,4 @@ class CImageList {
   BOOL Draw(CDC* dc, int index, POINT pt, UINT style) {
     return ImageList_Draw(m_hImageList, index, dc ? dc->m_hDC : nullptr, pt.x, pt.y, style);
   }
-  HICON ExtractIcon(int index) { return ImageList_GetIcon(m_hImageList, index, ILD_NORMAL); }
 };

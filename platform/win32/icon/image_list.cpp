@@ -80,32 +80,6 @@ int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF maskColor) {
   return AddStrip(*list, strip, [&](int x, int y) { return (strip.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF); });
 }
 
-int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
-  auto list = Lists().Find(handle);
-  auto i = FindIcon(icon);
-  if (!list || !i || index < -1 || index >= static_cast<int>(list->images.size())) return -1;
-  // The icon scaled to the list's size, through the same masked drawing.
-  HBITMAP color = CreateBitmap(list->cx, list->cy, 1, 32, nullptr);
-  HBITMAP mask = CreateBitmap(list->cx, list->cy, 1, 1, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, color);
-  PatBlt(dc, 0, 0, list->cx, list->cy, BLACKNESS);
-  DrawMasked(dc, 0, 0, list->cx, list->cy, i->mask, i->color, i->width, i->height, DI_IMAGE);
-  SelectObject(dc, mask);
-  DrawMasked(dc, 0, 0, list->cx, list->cy, i->mask, i->color, i->width, i->height, DI_MASK);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  if (index == -1) {
-    list->images.push_back(Image{mask, color});
-    return static_cast<int>(list->images.size()) - 1;
-  }
-  Image& slot = list->images[static_cast<size_t>(index)];
-  DeleteObject(slot.mask);
-  DeleteObject(slot.color);
-  slot = Image{mask, color};
-  return index;
-}
-
 int ImageList_GetImageCount(HIMAGELIST handle) {
   auto list = Lists().Find(handle);
   return list ? static_cast<int>(list->images.size()) : 0;

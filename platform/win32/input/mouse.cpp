@@ -196,16 +196,6 @@ HWND WindowFromPoint(POINT point) {
   return nullptr;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT point) {
-  auto p = Lookup(parent);
-  if (!p) return nullptr;
-  const QRect client(QPoint(0, 0), p->ClientArea().size());
-  if (!client.contains(point.x, point.y)) return nullptr;
-  for (HWND child : p->children)
-    if (auto c = Lookup(child); c && c->rect.contains(point.x, point.y)) return child;
-  return parent;
-}
-
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (instance || !IS_INTRESOURCE(name)) return nullptr;
   const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));

@@ -18,9 +18,6 @@ HWND GetCapture();
 BOOL GetCursorPos(POINT* point);  // screen coordinates
 // The innermost shown window at a screen point, null where there is none.
 HWND WindowFromPoint(POINT point);
-// The parent itself or its direct child at a point of the parent's client
-// area; null outside the parent.
-HWND ChildWindowFromPoint(HWND parent, POINT point);
 
 // Predefined cursors (LoadCursor with a null instance).
 #define IDC_ARROW MAKEINTRESOURCEA(32512)

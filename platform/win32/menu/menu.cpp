@@ -153,15 +153,6 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return e.flags;
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
-  auto [owner, index] = FindEntry(menu, item, check);
-  if (!owner) return static_cast<DWORD>(-1);
-  MenuEntry& e = owner->entries[static_cast<size_t>(index)];
-  const DWORD before = e.flags & MF_CHECKED;
-  e.flags = (e.flags & ~MF_CHECKED) | (check & MF_CHECKED);
-  return before;
-}
-
 HMENU GetSubMenu(HMENU menu, int position) {
   auto m = FindMenu(menu);
   if (!m || position < 0 || static_cast<size_t>(position) >= m->entries.size()) return nullptr;

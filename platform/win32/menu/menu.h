@@ -23,7 +23,6 @@ inline constexpr UINT MF_ENABLED = 0x0000;
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_BITMAP = 0x0004;
-inline constexpr UINT MF_UNCHECKED = 0x0000;
 inline constexpr UINT MF_CHECKED = 0x0008;
 inline constexpr UINT MF_POPUP = 0x0010;
 inline constexpr UINT MF_MENUBARBREAK = 0x0020;
@@ -86,8 +85,6 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);  // a sub-menu stays ali
 // The entry's flags; for a popup the sub-menu's entry count in the high byte.
 // (UINT)-1 when there is no such entry.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-// The previous check state, (UINT)-1 when there is no such entry.
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 HMENU GetSubMenu(HMENU menu, int position);
 // Copies up to size - 1 bytes; the length copied (the text's length with a
 // null buffer). 0 when there is no such entry.

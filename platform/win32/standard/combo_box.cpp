@@ -260,17 +260,9 @@ std::optional<LRESULT> SelectionMessage(ComboState& s, UINT msg, WPARAM wParam, 
   }
 }
 
-// The field's text and the drop-down list's opening.
+// The field's text and its length limit.
 std::optional<LRESULT> FieldMessage(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case CB_SHOWDROPDOWN:
-      if (wParam)
-        s.combo->showPopup();
-      else
-        s.combo->hidePopup();
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return s.combo->view()->isVisible() ? TRUE : FALSE;
     case CB_LIMITTEXT:
       if (!s.combo->lineEdit()) return CB_ERR;
       s.combo->lineEdit()->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wParam, 32767)));

@@ -57,10 +57,4 @@ class CEdit : public CWnd {
     SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end);
     if (!noScroll) SendMessage(EM_SCROLLCARET);
   }
-  DWORD GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
-  void GetSel(int& start, int& end) const {
-    const DWORD sel = GetSel();
-    start = LOWORD(sel);
-    end = HIWORD(sel);
-  }
 };

@@ -14,17 +14,15 @@ namespace {
 
 struct StaticState {
   HFONT font = nullptr;
-  HBITMAP bitmap = nullptr;
-  bool ownsBitmap = false;  // the template's "#n" resource, loaded by the static
-  HICON icon = nullptr;     // an SS_ICON static's; not owned
+  HBITMAP bitmap = nullptr;  // the template's "#n" resource, loaded by the static
+  HICON icon = nullptr;      // an SS_ICON static's; not owned
 };
 
 DWORD TypeOf(HWND hwnd) { return GetWindowStyle(hwnd) & SS_TYPEMASK; }
 
 void ReleaseBitmap(StaticState& s) {
-  if (s.ownsBitmap && s.bitmap) DeleteObject(s.bitmap);
+  if (s.bitmap) DeleteObject(s.bitmap);
   s.bitmap = nullptr;
-  s.ownsBitmap = false;
 }
 
 // A picture static takes its bitmap's size, as on Windows.
@@ -131,7 +129,6 @@ void LoadTemplateBitmap(HWND hwnd, StaticState& s) {
   GetWindowTextA(hwnd, text, sizeof text);
   if (text[0] != '#') return;
   s.bitmap = LoadBitmapResource(std::atoi(text + 1));
-  s.ownsBitmap = s.bitmap != nullptr;
   FitToBitmap(hwnd, s);
 }
 
@@ -183,17 +180,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(SetIcon(hwnd, *s, reinterpret_cast<HICON>(wParam)));
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(s->icon);
-    case STM_SETIMAGE: {
-      if (wParam != IMAGE_BITMAP) return 0;
-      HBITMAP previous = s->ownsBitmap ? nullptr : s->bitmap;
-      ReleaseBitmap(*s);
-      s->bitmap = reinterpret_cast<HBITMAP>(lParam);
-      FitToBitmap(hwnd, *s);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return reinterpret_cast<LRESULT>(previous);
-    }
-    case STM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : 0;
     default:
       return DefWindowProc(hwnd, msg, wParam, lParam);
   }

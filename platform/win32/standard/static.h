@@ -1,6 +1,6 @@
 #pragma once
 // The standard static class "Static": text (left, centred, right, centred
-// vertically), frames, pictures (SS_BITMAP with STM_SETIMAGE) and icons
+// vertically), frames, pictures (SS_BITMAP, the template's bitmap) and icons
 // (SS_ICON with STM_SETICON), drawn by our GDI; and the framework's CStatic.
 
 #include "platform/win32/cwnd.h"
@@ -34,9 +34,6 @@ inline constexpr DWORD SS_SUNKEN = 0x1000;
 
 inline constexpr UINT STM_SETICON = 0x0170;
 inline constexpr UINT STM_GETICON = 0x0171;
-inline constexpr UINT STM_SETIMAGE = 0x0172;
-inline constexpr UINT STM_GETIMAGE = 0x0173;
-inline constexpr UINT IMAGE_BITMAP = 0;
 
 // Notifications to the parent (WM_COMMAND) and their message-map entries.
 inline constexpr UINT STN_CLICKED = 0;
@@ -45,10 +42,4 @@ inline constexpr UINT STN_DBLCLK = 1;
 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
-
- public:
-  // The previous bitmap; the static does not own either.
-  HBITMAP SetBitmap(HBITMAP bitmap) {
-    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-  }
 };

@@ -20,7 +20,8 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
 constexpr UINT_PTR kLeaveTimer = 3;  // watches for the mouse leaving the tool
 constexpr UINT kLeaveCheckMs = 100;
-constexpr int kDefaultInitial = 500;
+constexpr UINT kInitialMs = 500;  // the mouse rests this long before the tip shows
+constexpr UINT kAutopopMs = 10 * kInitialMs;
 constexpr int kPaddingX = 3;
 constexpr int kPaddingY = 2;
 constexpr int kBelowCursor = 20;  // the tip opens below the cursor's picture
@@ -38,8 +39,6 @@ struct Tool {
 struct Tip {
   std::vector<Tool> tools;
   bool active = true;
-  int initial = kDefaultInitial;
-  int autopop = 10 * kDefaultInitial;
   int maxWidth = -1;
   int current = -1;       // the tool under the mouse
   bool suppressed = false;  // a click hid the tip: not again on this tool
@@ -124,7 +123,7 @@ void Show(HWND hwnd, Tip& tip) {
   if (y + h > GetSystemMetrics(SM_CYSCREEN)) y = std::max(0, static_cast<int>(at.y) - h);
   SetWindowPos(hwnd, HWND_TOP, x, y, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(hwnd, nullptr, TRUE);
-  SetTimer(hwnd, kPopTimer, static_cast<UINT>(tip.autopop), nullptr);
+  SetTimer(hwnd, kPopTimer, kAutopopMs, nullptr);
 }
 
 void Relay(HWND hwnd, Tip& tip, const MSG* msg) {
@@ -137,7 +136,7 @@ void Relay(HWND hwnd, Tip& tip, const MSG* msg) {
       tip.current = tool;
       tip.suppressed = false;
       if (tool >= 0 && tip.active) {
-        SetTimer(hwnd, kShowTimer, static_cast<UINT>(tip.initial), nullptr);
+        SetTimer(hwnd, kShowTimer, kInitialMs, nullptr);
         SetTimer(hwnd, kLeaveTimer, kLeaveCheckMs, nullptr);
       }
       return;
@@ -226,18 +225,6 @@ std::optional<LRESULT> ShowingMessage(HWND hwnd, Tip& tip, UINT msg, WPARAM wPar
       tip.active = wParam != 0;
       if (!tip.active) Hide(hwnd);
       return 0;
-    case TTM_SETDELAYTIME: {
-      const int ms = static_cast<int>(lParam) < 0 ? kDefaultInitial : static_cast<int>(lParam);
-      if (wParam == TTDT_AUTOMATIC) {
-        tip.initial = ms;
-        tip.autopop = 10 * ms;
-      } else if (wParam == TTDT_INITIAL) {
-        tip.initial = ms;
-      } else if (wParam == TTDT_AUTOPOP) {
-        tip.autopop = ms;
-      }
-      return 0;
-    }
     case TTM_SETMAXTIPWIDTH:
       return std::exchange(tip.maxWidth, static_cast<int>(lParam));
     case TTM_POP:

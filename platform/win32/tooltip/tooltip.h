@@ -10,7 +10,6 @@
 #include "platform/win32/resource/resource.h"
 
 inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
-inline constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
 inline constexpr UINT TTM_ADDTOOLA = WM_USER + 4;
 inline constexpr UINT TTM_DELTOOLA = WM_USER + 5;
 inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
@@ -26,10 +25,6 @@ inline constexpr UINT TTM_UPDATETIPTEXT = TTM_UPDATETIPTEXTA;
 
 inline constexpr UINT TTF_IDISHWND = 0x0001;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
-inline constexpr DWORD TTDT_AUTOMATIC = 0;
-inline constexpr DWORD TTDT_RESHOW = 1;
-inline constexpr DWORD TTDT_AUTOPOP = 2;
-inline constexpr DWORD TTDT_INITIAL = 3;
 inline constexpr DWORD TTS_ALWAYSTIP = 0x01;
 inline constexpr DWORD TTS_NOPREFIX = 0x02;
 
@@ -55,11 +50,9 @@ class CToolTipCtrl : public CWnd {
  public:
   BOOL Create(CWnd* parent, DWORD style = 0);
   BOOL AddTool(CWnd* wnd, LPCSTR text, const RECT* toolRect = nullptr, UINT_PTR id = 0);
-  void RelayEvent(LPMSG msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
   void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate, 0); }
   void UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id = 0);
   void GetText(CString& text, CWnd* wnd, UINT_PTR id = 0) const;
-  void SetDelayTime(DWORD which, int ms) { SendMessage(TTM_SETDELAYTIME, which, ms); }
   int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT, 0, 0)); }
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <string>
+#include <utility>
 
 #include "platform/win32/application.h"
 #include "platform/win32/host_widget.h"
@@ -28,7 +31,11 @@ bool IsComboBox(HWND control) {
   return std::string(cls) == "ComboBox";
 }
 
-bool ListOpen(HWND control) { return IsComboBox(control) && ::SendMessage(control, CB_GETDROPPEDSTATE, 0, 0); }
+// The combo box's drop-down list, or null for another control.
+QComboBox* ComboOf(HWND control) {
+  auto w = win32::Lookup(control);
+  return IsComboBox(control) && w && w->host ? w->host->findChild<QComboBox*>() : nullptr;
+}
 
 // The wheel, turned one notch towards the person, at a point of the top-level
 // widget: to the widget under it, as Qt's window gives it on.
@@ -74,13 +81,16 @@ DismissMenus::DismissMenus() : timer_(std::make_unique<QTimer>()) {
 
 DismissMenus::~DismissMenus() = default;
 
-MessageCounter::MessageCounter(HWND hwnd) : hwnd_(hwnd), previous_(::SetWindowProc(hwnd, Proc)) {
+// The counter takes the window's procedure in force and hands every message
+// on to it.
+MessageCounter::MessageCounter(HWND hwnd) : hwnd_(hwnd), previous_(nullptr) {
+  if (auto w = win32::Lookup(hwnd)) previous_ = std::exchange(w->proc, Proc);
   Counters()[hwnd] = this;
 }
 
 MessageCounter::~MessageCounter() {
   Counters().erase(hwnd_);
-  if (previous_ && ::IsWindow(hwnd_)) ::SetWindowProc(hwnd_, previous_);
+  if (auto w = win32::Lookup(hwnd_); w && previous_) w->proc = previous_;
 }
 
 LRESULT MessageCounter::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -168,9 +178,10 @@ MouseOutcome Perform(HWND control, QPoint at, Gesture gesture) {
     PumpMessages();
   }
   MouseOutcome seen = counter.Mouse();
-  seen.listOpened = ListOpen(control);
+  QComboBox* combo = ComboOf(control);
+  seen.listOpened = combo && combo->view()->isVisible();
   if (seen.listOpened) {
-    ::SendMessage(control, CB_SHOWDROPDOWN, FALSE, 0);
+    combo->hidePopup();
     PumpMessages();
   }
   return seen;
