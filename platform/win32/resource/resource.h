@@ -1,8 +1,9 @@
 #pragma once
 // Raw resources by type and name: FindResource, LoadResource, LockResource,
-// SizeofResource. res/ registers its binary resources (menu templates) at
-// start-up; the platform knows none of them itself. Dialog templates, strings
-// and bitmaps have typed registries of their own in the dialog family.
+// SizeofResource. A binary resource (a menu template) is looked up only after
+// its owner registered it: the program's own res/ holds none, the tests
+// register theirs. Dialog templates, strings and bitmaps have typed
+// registries of their own.
 
 #include <cstdint>
 
