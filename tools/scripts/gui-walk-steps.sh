@@ -417,6 +417,12 @@ offers_maximise() {
 maximised() {
   xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT
 }
+# What a failed restore or maximise leaves, for its message.
+window_state() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$1" 2>/dev/null | tr -s ' \n' ' ')
+  echo "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null);${geometry}"
+}
 # Restored: not maximised, its client area at the size of its template
 # (414 x 266 dialog units, 621 x 432 pixels) inside the window manager's frame.
 restored() {
@@ -448,11 +454,11 @@ restore_and_maximise_again() {
   step "restore the main window and maximise it again ($1)"
   wait_until 5 offers_maximise "$main" || fail "$1 does not offer to maximise the maximised main window: $(allowed_actions "$main")"
   toggle_maximised "$1" "$main" "window-menu-maximised-$1"
-  wait_until 5 restored "$main" || fail "the title bar did not restore the main window under $1"
+  wait_until 5 restored "$main" || fail "the title bar did not restore the main window under $1: $(window_state "$main")"
   shot "restored-$1"
   wait_until 5 offers_maximise "$main" || fail "$1 does not offer to maximise the restored main window: $(allowed_actions "$main")"
   toggle_maximised "$1" "$main" "window-menu-restored-$1"
-  wait_until 5 covers_screen "$main" || fail "the title bar did not maximise the main window again under $1"
+  wait_until 5 covers_screen "$main" || fail "the title bar did not maximise the main window again under $1: $(window_state "$main")"
   shot "maximised-again-$1"
 }
 
