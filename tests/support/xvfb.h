@@ -1,6 +1,6 @@
 #pragma once
-// An X server of the test's own (Xvfb on a display number it picks itself),
-// ended with the object. Where none is installed or it does not start,
+// An X server of the test's own (Xvfb on a display number it picks itself,
+// with one screen of the given size), ended with the object. Where none is installed or it does not start,
 // Display() is empty and Why() says why, for the test to skip with.
 
 #include <fcntl.h>
@@ -18,7 +18,7 @@ namespace qv {
 
 class Xvfb {
  public:
-  Xvfb() {
+  explicit Xvfb(const std::string& screen = "320x240x24") {
     const std::string program = "/usr/bin/Xvfb";
     if (!std::filesystem::exists(program)) {
       why_ = "no Xvfb installed (make deps installs it)";
@@ -30,7 +30,7 @@ class Xvfb {
       return;
     }
     // The write end reaches Xvfb as fd 3, without close-on-exec.
-    const std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "320x240x24", "-nolisten", "tcp"};
+    const std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +46,7 @@
 #include "platform/win32/x11/window_manager.h"
 #include "platform/win32/x11/x11_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::string FindProgram(const char* name) {
 
 // The program runs in a process group of its own, so that Stop ends what it
 // starts as well (Window Maker runs its window manager as a child).
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int keepFd = -1,
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
             const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const pid_t pid = fork();
   if (pid != 0) {
@@ -81,8 +81,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
   argv.push_back(nullptr);
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, 1), dup2(quiet, 2);
-  for (int fd = 3; fd < 256; ++fd)
-    if (fd != keepFd) close(fd);
+  for (int fd = 3; fd < 256; ++fd) close(fd);
   execv(program.c_str(), argv.data());
   _exit(127);
 }
@@ -106,37 +105,16 @@ class XServer {
     static XServer server;
     return server;
   }
-  bool Running() const { return pid_ > 0; }
-  const std::string& Why() const { return why_; }
-  ~XServer() { Stop(pid_); }
+  bool Running() const { return !xvfb_.Display().empty(); }
+  const std::string& Why() const { return xvfb_.Why(); }
 
  private:
   XServer() {
-    const std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) {
-      why_ = "no Xvfb installed (make deps installs it)";
-      return;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = Spawn(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                 fds[1]);
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      why_ = "Xvfb did not start";
-      Stop(pid_);
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (!Running()) return;
+    setenv("DISPLAY", xvfb_.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
-  pid_t pid_ = 0;
-  std::string why_;
+  qv::Xvfb xvfb_{"1280x1024x24"};
 };
 
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
@@ -478,7 +456,7 @@ class UnderWindowManager : public X11Test, public ::testing::WithParamInterface<
       env = {{"HOME", home_.path()}};
       args = {"--no-dock", "--no-clip", "--no-autolaunch"};
     }
-    wm_ = Spawn(program, args, -1, env);
+    wm_ = Spawn(program, args, env);
     ASSERT_TRUE(PumpUntil([] { return qv::win32::PlatformMaximises(); }, 10000)) << GetParam() << " did not start";
     PumpFor(300);
   }
